@@ -1,0 +1,23 @@
+#pragma once
+// The game's log: plain lines and error lines. The headless runner prints every line exactly as
+// written; error lines carry a marker so scripts and tests can tell them apart.
+#include <functional>
+#include <string_view>
+
+namespace yb {
+
+enum class LogLevel { Plain, Error };
+
+// Prefix the default sink puts in front of error lines.
+inline constexpr std::string_view kErrorMarker = "error: ";
+
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+void logLine(std::string_view text);
+void logError(std::string_view text);
+
+// Replaces where lines go (tests capture them). An empty sink restores printing to stdout.
+// Returns the previous sink so a scope can put it back.
+LogSink setLogSink(LogSink sink);
+
+} // namespace yb
