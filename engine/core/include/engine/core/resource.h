@@ -1,0 +1,42 @@
+#pragma once
+// Resources are loaded by path without extension ("games_thumbnail/Tetris") and shared. A field
+// holding a Res<T> keeps its resource loaded; the resource cache unloads what nothing holds.
+#include <memory>
+#include <string>
+
+namespace yb {
+
+class Resource {
+public:
+    virtual ~Resource() = default;
+    const std::string& path() const { return m_path; }
+    void setPath(std::string path) { m_path = std::move(path); }
+
+private:
+    std::string m_path;
+};
+
+template <class T>
+class Res {
+public:
+    Res() = default;
+    Res(std::shared_ptr<T> p) : m_ptr(std::move(p)) {}
+    T* get() const { return static_cast<T*>(m_ptr.get()); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return m_ptr != nullptr; }
+
+    std::shared_ptr<Resource>& erased() { return m_ptr; }
+    const std::shared_ptr<Resource>& erased() const { return m_ptr; }
+
+private:
+    std::shared_ptr<Resource> m_ptr;
+};
+
+// A plain text resource (the day table, the tutorial table). Kept byte for byte: CR LF stays.
+class TextResource : public Resource {
+public:
+    std::string text;
+};
+
+} // namespace yb

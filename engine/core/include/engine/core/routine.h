@@ -1,0 +1,112 @@
+#pragma once
+// Timed sequences as C++20 coroutines.
+//
+//   Routine blink(Renderer& r) {
+//       for (;;) { r.toggle(); co_await wait::seconds(0.5f); }
+//   }
+//   behaviour.startRoutine(blink(r));
+//
+// A Routine is lazy: nothing runs until a behaviour starts it (its first step then runs at once,
+// up to its first wait) or another routine awaits it (the awaiting routine continues when the
+// awaited one ends). The world resumes waiting routines once per frame, after the per-frame steps.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace yb {
+
+class Behaviour;
+class World;
+
+enum class WaitKind { Frame, Scaled, Unscaled, Until };
+
+struct WaitRequest {
+    WaitKind kind = WaitKind::Frame;
+    float seconds = 0;
+    std::function<bool()> condition;
+};
+
+struct RoutineTask;
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        RoutineTask* task = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    struct Awaiter {
+        Handle inner;
+        bool await_ready() { return !inner || inner.done(); }
+        std::coroutine_handle<> await_suspend(Handle outer);
+        void await_resume() {}
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : m_handle(std::exchange(o.m_handle, {})) {}
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // Awaiting a routine runs it to its end inside the awaiting one.
+    Awaiter operator co_await() && { return Awaiter{m_handle}; }
+
+    explicit operator bool() const { return bool(m_handle); }
+    Handle release() { return std::exchange(m_handle, {}); }
+
+private:
+    explicit Routine(Handle h) : m_handle(h) {}
+    Handle m_handle;
+};
+
+// One started top-level sequence, as the world's scheduler keeps it.
+struct RoutineTask {
+    World* world = nullptr;
+    Behaviour* owner = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> leaf; // the innermost routine to resume
+    WaitRequest wait;
+    std::uint64_t waitFrame = 0;  // frame in which the wait began
+    double waitUntil = 0;         // target on the wait's clock
+    bool running = false;
+    bool done = false;
+    bool stopped = false;
+};
+
+struct WaitAwaiter {
+    WaitRequest request;
+    bool await_ready() const { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const {}
+};
+
+namespace wait {
+// Resumes in the next frame.
+inline WaitAwaiter frame() { return {{WaitKind::Frame, 0, {}}}; }
+// Resumes at the first later frame at which scaled time has advanced by at least s; stands
+// still while the time scale is 0.
+inline WaitAwaiter seconds(float s) { return {{WaitKind::Scaled, s, {}}}; }
+// The same on unscaled real time.
+inline WaitAwaiter realSeconds(float s) { return {{WaitKind::Unscaled, s, {}}}; }
+// Resumes at the first later frame at which the condition holds (checked once per frame).
+inline WaitAwaiter until(std::function<bool()> c) { return {{WaitKind::Until, 0, std::move(c)}}; }
+} // namespace wait
+
+} // namespace yb

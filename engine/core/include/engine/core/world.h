@@ -1,0 +1,218 @@
+#pragma once
+// The world: every scene object, the current scene, the clocks, the timed sequences and the
+// frame loop. One world runs on one thread; nothing here locks.
+//
+// Sections: objects and templates · scenes · time and random · services and frame hooks ·
+// the frame · sequences (internal).
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/resource.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace yb {
+
+// A template ("prefab"): an object hierarchy that lives outside every scene and is cloned.
+class Template : public Resource {
+public:
+    std::shared_ptr<SceneObject> root;
+};
+
+// Where scenes come from (the data layer reads them from files). build() creates the scene's
+// objects with `live = false` and brings each root to life in file order.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual bool has(std::string_view name) const = 0;
+    virtual bool build(World& world, std::string_view name) = 0;
+    virtual std::vector<std::string> names() const = 0;
+};
+
+// An asynchronous scene load; poll isDone() once per frame.
+class SceneLoad {
+public:
+    bool isDone() const { return m_done; }
+    const std::string& sceneName() const { return m_name; }
+
+private:
+    friend class World;
+    std::string m_name;
+    bool m_done = false;
+    std::uint64_t m_requestFrame = 0;
+};
+
+// Engine modules that take part in the frame (physics, presses, rendering) implement these.
+class FrameHooks {
+public:
+    virtual ~FrameHooks() = default;
+    virtual void physicsSimulate(World&, float /*dt*/) {}
+    virtual void physicsNotify(World&) {}
+    virtual void presses(World&) {}
+    virtual void render(World&) {}
+    virtual void gui(World&) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The most recently made world that is still alive; for the few static game operations
+    // that have no object to start from.
+    static World* current();
+
+    // --- Objects and templates --------------------------------------------------------------
+    // A new active object, at the root of the scene or under `parent` (local values at
+    // identity). With live = false it stays inert until bringToLife() (loaders use this).
+    SceneObject& createObject(std::string name, Transform* parent = nullptr, bool live = true);
+    // The root of a template's hierarchy; its descendants are made with createObject(name,
+    // &root->transform(), false) and are prototypes too.
+    std::shared_ptr<SceneObject> createPrototype(std::string name);
+    // Runs the creation steps of an assembled (not yet live) hierarchy, in hierarchy order.
+    void bringToLife(SceneObject& root);
+
+    // Copies the hierarchy with every component value; handles into the copied hierarchy are
+    // remapped to the copies. Without a parent the clone sits at the root with the original's
+    // world placement; with one, it keeps the original's local values under that parent.
+    // With live = false the clone stays assembled but inert (loaders apply overrides first).
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr, bool live = true);
+    // nullptr (and an error line) for an empty template.
+    SceneObject* instantiate(const Template& tpl, Transform* parent = nullptr, bool live = true);
+    template <class T>
+    T& instantiate(const T& component, Transform* parent = nullptr) {
+        SceneObject& clone = instantiate(component.object(), parent);
+        return *static_cast<T*>(counterpart(component, clone));
+    }
+
+    // Destruction takes effect at the end of the frame's update work (or at once outside a
+    // frame). Handles read as absent from then on.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    void keepAcrossLoads(SceneObject& object);
+
+    const std::vector<std::shared_ptr<SceneObject>>& roots() const { return m_roots; }
+    // By path from the root ("UI Root/Panel Start"); the first match in scene order.
+    SceneObject* find(std::string_view path) const;
+    // The first active object carrying a T, in scene order.
+    template <class T>
+    T* findObjectOfType() const {
+        for (auto& r : m_roots)
+            if (auto* t = r->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+
+    // --- Scenes -------------------------------------------------------------------------------
+    void setSceneSource(std::unique_ptr<SceneSource> source);
+    SceneSource* sceneSource() const { return m_sceneSource.get(); }
+    // Destroys every object not kept across loads, then builds the named scene. Inside a frame
+    // the change happens after the frame's pending destructions. An unknown name logs an error
+    // and keeps the current scene.
+    void loadScene(std::string name);
+    // Completes at the end of the frame after the request; the completion is polled.
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
+    const std::string& sceneName() const { return m_sceneName; }
+
+    // --- Time and random ----------------------------------------------------------------------
+    const Time& time() const { return m_time; }
+    void setTimeScale(float scale);
+    Random& random() { return m_random; }
+
+    // --- Services and frame hooks -------------------------------------------------------------
+    // One instance per type per world (input, store, physics, ...), made on first use.
+    template <class T>
+    T& service() {
+        if (auto* s = findService<T>()) return *s;
+        return setService(std::make_unique<T>());
+    }
+    template <class T>
+    T* findService() const {
+        auto it = m_services.find(typeid(T));
+        return it == m_services.end() ? nullptr : static_cast<Holder<T>*>(it->second.get())->value.get();
+    }
+    template <class T>
+    T& setService(std::unique_ptr<T> s) {
+        auto holder = std::make_unique<Holder<T>>();
+        holder->value = std::move(s);
+        T& ref = *holder->value;
+        m_services[typeid(T)] = std::move(holder);
+        return ref;
+    }
+    void addFrameHooks(FrameHooks& hooks);
+    void removeFrameHooks(FrameHooks& hooks);
+
+    // --- The frame ----------------------------------------------------------------------------
+    // One frame of `realDt` unscaled seconds, in the order written out in world.cpp.
+    void frame(float realDt);
+    bool inFrame() const { return m_inFrame; }
+    std::size_t behaviourCount() const { return m_liveBehaviours; }
+
+    // --- Internal: used by components, objects and routines -------------------------------------
+    void startRoutine(Behaviour& owner, Routine routine);
+    void stopRoutines(Behaviour& owner);
+    void beginWait(RoutineTask& task, std::coroutine_handle<> leaf, WaitRequest request);
+    void attachComponent(SceneObject& object, std::shared_ptr<Component> component);
+    void setActive(SceneObject& object, bool active);
+    void setEnabled(Component& component, bool enabled);
+    void reparent(SceneObject& object, SceneObject* parent);
+
+private:
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+    };
+    template <class T>
+    struct Holder : HolderBase {
+        std::unique_ptr<T> value;
+    };
+
+    Component* counterpart(const Component& original, SceneObject& clone) const;
+    void refreshActivation(SceneObject& object, bool parentActive);
+    void create(Component& c);
+    void enable(Component& c);
+    void disable(Component& c);
+    void registerBehaviour(Behaviour& b);
+    void ensureStarted(Behaviour& b);
+    template <class Fn>
+    void forEachBehaviour(Fn&& fn);
+    void runFixedSteps();
+    void resumeRoutines();
+    void resume(RoutineTask& task);
+    bool waitIsOver(const RoutineTask& task) const;
+    void flushDestructions();
+    void destroyNow(SceneObject& object);
+    void tearDown(SceneObject& object);
+    void applySceneLoad(const std::string& name);
+    void applyPendingSceneLoads();
+    std::vector<std::shared_ptr<SceneObject>>& siblingsOf(SceneObject& object);
+
+    std::vector<std::shared_ptr<SceneObject>> m_roots;
+    std::vector<Behaviour*> m_behaviours; // null where a behaviour was destroyed
+    std::size_t m_liveBehaviours = 0;
+    std::vector<std::unique_ptr<RoutineTask>> m_tasks;
+    std::vector<Ref<SceneObject>> m_pendingObjects;
+    std::vector<Ref<Component>> m_pendingComponents;
+
+    std::unique_ptr<SceneSource> m_sceneSource;
+    std::string m_sceneName;
+    std::string m_pendingScene;
+    std::vector<std::shared_ptr<SceneLoad>> m_asyncLoads;
+
+    Time m_time;
+    double m_fixedAccumulator = 0;
+    bool m_inFixedStep = false;
+    bool m_inFrame = false;
+    Random m_random;
+
+    std::map<std::type_index, std::unique_ptr<HolderBase>> m_services;
+    std::vector<FrameHooks*> m_hooks;
+    World* m_previousCurrent = nullptr;
+};
+
+} // namespace yb

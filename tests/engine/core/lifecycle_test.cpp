@@ -1,0 +1,176 @@
+#include "probe.h"
+
+#include <gtest/gtest.h>
+
+namespace yb::test {
+namespace {
+
+// Probes normally arrive with the object already live; this helper attaches with a journal set
+// before the creation step runs.
+Probe& addProbe(SceneObject& o, Journal& j, std::string tag) {
+    auto p = std::make_shared<Probe>();
+    p->journal = &j;
+    p->tag = std::move(tag);
+    Probe& ref = *p;
+    o.attach(std::move(p));
+    return ref;
+}
+
+TEST(Lifecycle, StepsRunInOrderAcrossTwoFrames) {
+    Journal j;
+    World w;
+    addProbe(w.createObject("a"), j, "a");
+    w.setTimeScale(0); // no physics steps: only the per-frame order
+    w.frame(1 / 60.f);
+    w.frame(1 / 60.f);
+    Journal expected{"a:create", "a:enable", "a:first", "a:frame", "a:after", "a:frame", "a:after"};
+    EXPECT_EQ(j, expected);
+}
+
+TEST(Lifecycle, PhysicsStepsComeFirstAndCountScaledTime) {
+    Journal j;
+    World w;
+    addProbe(w.createObject("a"), j, "a");
+    j.clear();
+    w.frame(0.05f); // 2.5 fixed steps worth: two now, the half carries over
+    Journal expected{"a:first", "a:physics", "a:physics", "a:frame", "a:after"};
+    EXPECT_EQ(j, expected);
+    j.clear();
+    w.frame(0.01f); // 0.01 + 0.01 carried = one step
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:physics"), 1);
+    j.clear();
+    w.setTimeScale(0);
+    w.frame(1.f);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:physics"), 0);
+}
+
+TEST(Lifecycle, CatchUpIsCappedAtAThirdOfASecond) {
+    Journal j;
+    World w;
+    addProbe(w.createObject("a"), j, "a");
+    w.frame(5.f);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:physics"), 16); // floor((1/3) / 0.02)
+}
+
+TEST(Lifecycle, InactiveObjectCreatesOnFirstActivation) {
+    Journal j;
+    World w;
+    SceneObject& o = w.createObject("a");
+    o.setActive(false);
+    Probe& p = addProbe(o, j, "a");
+    EXPECT_TRUE(j.empty());
+    EXPECT_FALSE(p.isCreated());
+    o.setActive(true);
+    o.setActive(false);
+    o.setActive(true);
+    Journal expected{"a:create", "a:enable", "a:disable", "a:enable"};
+    EXPECT_EQ(j, expected);
+}
+
+TEST(Lifecycle, ChildFollowsParentActivity) {
+    Journal j;
+    World w;
+    SceneObject& parent = w.createObject("parent");
+    SceneObject& child = w.createObject("child", &parent.transform());
+    addProbe(child, j, "c");
+    parent.setActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    w.frame(0.016f);
+    Journal expected{"c:create", "c:enable", "c:disable"};
+    EXPECT_EQ(j, expected);
+}
+
+TEST(Lifecycle, DisabledBehaviourIsCreatedButNotStepped) {
+    Journal j;
+    World w;
+    w.setTimeScale(0);
+    SceneObject& o = w.createObject("a");
+    o.setActive(false);
+    Probe& p = addProbe(o, j, "a");
+    p.setEnabled(false);
+    o.setActive(true);
+    w.frame(0.016f);
+    EXPECT_EQ(j, Journal{"a:create"});
+    p.setEnabled(true);
+    w.frame(0.016f);
+    Journal expected{"a:create", "a:enable", "a:first", "a:frame", "a:after"};
+    EXPECT_EQ(j, expected);
+}
+
+struct Killer : Behaviour {
+    YB_COMPONENT(Killer)
+    Ref<SceneObject> victim;
+    void onFrame() override {
+        if (victim) world().destroy(*victim);
+    }
+};
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoAbsent) {
+    Journal j;
+    World w;
+    SceneObject& a = w.createObject("a");
+    SceneObject& b = w.createObject("b");
+    Probe& pa = addProbe(a, j, "a");
+    addProbe(b, j, "b");
+    Ref<SceneObject> handleB(&b);
+    Ref<Probe> handlePa(&pa);
+
+    w.setTimeScale(0);
+    auto& killer = w.createObject("killer").addComponent<Killer>();
+    killer.victim = &b;
+    j.clear();
+    w.frame(0.016f);
+    // b is still stepped this frame (after a), then destroyed after the after-frame steps.
+    Journal expected{"a:first", "a:frame", "b:first", "b:frame", "a:after", "b:after", "b:disable", "b:destroy"};
+    EXPECT_EQ(j, expected);
+    EXPECT_FALSE(handleB);
+    EXPECT_TRUE(handlePa);
+    w.destroy(a); // outside a frame: at once
+    EXPECT_FALSE(handlePa);
+    EXPECT_EQ(w.find("a"), nullptr);
+}
+
+TEST(Lifecycle, DestroyingAParentTakesTheSubtree) {
+    Journal j;
+    World w;
+    SceneObject& parent = w.createObject("parent");
+    SceneObject& child = w.createObject("child", &parent.transform());
+    addProbe(child, j, "c");
+    Ref<SceneObject> c(&child);
+    w.destroy(parent);
+    EXPECT_FALSE(c);
+    EXPECT_EQ(j.back(), "c:destroy");
+    EXPECT_EQ(w.behaviourCount(), 0u);
+}
+
+TEST(Lifecycle, AddingAComponentToAnActiveObjectCreatesItAtOnce) {
+    Journal j;
+    World w;
+    SceneObject& o = w.createObject("a");
+    w.frame(0.016f);
+    addProbe(o, j, "late");
+    Journal expected{"late:create", "late:enable"};
+    EXPECT_EQ(j, expected);
+}
+
+TEST(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
+    Journal j;
+    World w;
+    SceneObject& off = w.createObject("off");
+    off.setActive(false);
+    SceneObject& o = w.createObject("o");
+    addProbe(o, j, "o");
+    o.transform().setParent(&off.transform());
+    EXPECT_FALSE(o.activeInHierarchy());
+    EXPECT_EQ(j.back(), "o:disable");
+    EXPECT_EQ(w.find("off/o"), &o);
+    // A cycle is refused with an error line and changes nothing.
+    LogCapture log;
+    off.transform().setParent(&o.transform());
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(off.parent(), nullptr);
+}
+
+} // namespace
+} // namespace yb::test
