@@ -1,0 +1,14 @@
+#include "toolkit/register.h"
+
+#include "engine/core/registry.h"
+#include "toolkit/tl_behaviour.h"
+
+namespace yb {
+
+void registerToolkitComponents() {
+    auto& r = ComponentRegistry::instance();
+    r.add<TLBehaviour>();
+    r.add<Resetable>();
+}
+
+} // namespace yb

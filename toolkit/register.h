@@ -1,0 +1,6 @@
+#pragma once
+
+namespace yb {
+// Makes the toolkit's behaviours known to scene files.
+void registerToolkitComponents();
+} // namespace yb
