@@ -126,11 +126,13 @@ public:
     Random& random() { return m_random; }
 
     // --- Services and frame hooks -------------------------------------------------------------
-    // One instance per type per world (input, store, physics, ...), made on first use.
+    // One instance per type per world (input, store, physics, ...), made on first use: by
+    // T::makeService() where a type has one, else by its default constructor.
     template <class T>
     T& service() {
         if (auto* s = findService<T>()) return *s;
-        return setService(std::make_unique<T>());
+        if constexpr (requires { T::makeService(); }) return setService(T::makeService());
+        else return setService(std::make_unique<T>());
     }
     template <class T>
     T* findService() const {

@@ -42,6 +42,8 @@ public:
     // an error line says so. Missing parent folders are created.
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
     static std::unique_ptr<Store> openInMemory();
+    // A world that was given no store file keeps its values in memory.
+    static std::unique_ptr<Store> makeService() { return openInMemory(); }
 
     ~Store();
     Store(const Store&) = delete;
