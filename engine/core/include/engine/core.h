@@ -2,6 +2,7 @@
 // The engine core in one include: objects, transforms, behaviours, sequences, the world.
 #include "engine/core/component.h"
 #include "engine/core/curve.h"
+#include "engine/core/device.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
