@@ -1,8 +1,10 @@
 #pragma once
 // Resources are loaded by path without extension ("games_thumbnail/Tetris") and shared. A field
 // holding a Res<T> keeps its resource loaded; the resource cache unloads what nothing holds.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace yb {
 
@@ -37,6 +39,16 @@ private:
 class TextResource : public Resource {
 public:
     std::string text;
+};
+
+// A picture in memory: 8-bit RGBA, rows from the top. The data layer decodes files into it; the
+// renderer uploads it and re-uploads when `revision` changes.
+class Picture : public Resource {
+public:
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes
+    std::uint32_t revision = 0;
 };
 
 } // namespace yb
