@@ -6,6 +6,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/operations.h"
 #include "engine/core/random.h"
 #include "engine/core/ray.h"
 #include "engine/core/registry.h"
