@@ -1,0 +1,36 @@
+#pragma once
+// The headless runner: the whole game with no window and no sound device, advanced frame by
+// frame at a fixed step and driven by an input script. It prints the game's log to stdout.
+#include "app/options.h"
+
+#include <functional>
+#include <string>
+
+namespace yb {
+
+class World;
+namespace script {
+struct AdReady;
+struct AdResult;
+} // namespace script
+
+// What the runner asks of the game it runs. Everything but setUp may stay empty; the script
+// events that need a missing hook log an error line and the run goes on.
+struct GameHooks {
+    // Registers components, resource roots, the scene source and services on a fresh world.
+    std::function<void(World&)> setUp;
+    // The scripted advertising service.
+    std::function<void(World&, const script::AdReady&)> adReady;
+    std::function<void(World&, const script::AdResult&)> adResult;
+    // Renders the current frame to a PNG; false (after an error line) when it cannot.
+    std::function<bool(World&, const std::string& file)> screenshot;
+};
+
+// Runs the game as the options say. Returns the process's exit status: 0 unless the run itself
+// failed (an unreadable or malformed input script, a start scene that does not exist).
+int runHeadless(const Options& options, const GameHooks& game);
+
+// Where the save database lives: --data-dir if given, else the platform's preferences folder.
+std::string storeFilePath(const Options& options);
+
+} // namespace yb

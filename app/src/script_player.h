@@ -1,0 +1,45 @@
+#pragma once
+// Delivers input-script events to a running world: pointer, touches, keys and tilt go into the
+// input model; click, call, prefs, ad and quit act on the world directly.
+#include "app/runner.h"
+#include "app/script.h"
+
+#include <span>
+
+namespace yb {
+
+class World;
+class SceneObject;
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(World& world, const GameHooks& game) : m_world(world), m_game(game) {}
+
+    // Applies one frame's events; call after Input::beginFrame and before World::frame.
+    void deliver(std::span<const ScriptEvent> events);
+    bool quitRequested() const { return m_quit; }
+
+private:
+    void apply(const script::Press& e);
+    void apply(const script::Move& e);
+    void apply(const script::Release& e);
+    void apply(const script::TouchEvent& e);
+    void apply(const script::KeyPress& e);
+    void apply(const script::Tilt& e);
+    void apply(const script::Click& e);
+    void apply(const script::Call& e);
+    void apply(const script::AdReady& e);
+    void apply(const script::AdResult& e);
+    void apply(const script::Prefs& e);
+    void apply(const script::Quit& e);
+
+    World& m_world;
+    const GameHooks& m_game;
+    bool m_quit = false;
+};
+
+// The active object with this path from the root, else the first active object with this name,
+// in scene order; nullptr if there is none.
+SceneObject* findActiveByNameOrPath(World& world, std::string_view nameOrPath);
+
+} // namespace yb
