@@ -1,0 +1,70 @@
+#include "calendar/date_time_helper.h"
+
+#include "engine/core.h"
+#include "engine/store/store.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace yb {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::string_view kWebTimePathAndQuery =
+    "/method/fql.query?query=SELECT+now%28%29+FROM+link_stat+WHERE+url+%3D+%271.2%27&format=json";
+
+Store* currentStore() {
+    World* world = World::current();
+    return world ? &world->service<Store>() : nullptr;
+}
+
+double deviceUtcSeconds() {
+    World* world = World::current();
+    if (world) return world->service<DeviceClock>().utcNow();
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+DateTimeHelper::DateTime fromUnixSeconds(double seconds) {
+    return DateTimeHelper::DateTime(milliseconds(std::llround(seconds * 1000.0)));
+}
+
+} // namespace
+
+std::string DateTimeHelper::s_strFBUnixTimeURL;
+std::optional<DateTimeHelper::TimeSpan> DateTimeHelper::s_timeSpanOffsetValue;
+
+DateTimeHelper::TimeSpan DateTimeHelper::s_timeSpanOffset() {
+    if (s_timeSpanOffsetValue) return *s_timeSpanOffsetValue;
+    Store* store = currentStore();
+    const std::string key(s_strTimeSpanOffsetKey);
+    const double minutes = store && store->hasKey(key) ? store->getFloat(key) : 0.0;
+    s_timeSpanOffsetValue = milliseconds(std::llround(minutes * 60'000.0));
+    return *s_timeSpanOffsetValue;
+}
+
+void DateTimeHelper::setTimeSpanOffset(TimeSpan offset) {
+    s_timeSpanOffsetValue = offset;
+    if (Store* store = currentStore())
+        store->setFloat(std::string(s_strTimeSpanOffsetKey), static_cast<float>(duration<double, std::ratio<60>>(offset).count()));
+}
+
+DateTimeHelper::DateTime DateTimeHelper::s_dateTimeSynched() {
+    return fromUnixSeconds(deviceUtcSeconds()) + s_timeSpanOffset();
+}
+
+void DateTimeHelper::setWebTimeHost(std::string_view host) {
+    s_strFBUnixTimeURL = host.empty() ? std::string() : "http://" + std::string(host) + std::string(kWebTimePathAndQuery);
+}
+
+std::optional<double> DateTimeHelper::webSeconds(std::string_view answer) {
+    const std::size_t cut = s_strFBPre.size() + s_strFBPost.size();
+    if (answer.size() <= cut) return std::nullopt;
+    const std::string_view middle = answer.substr(s_strFBPre.size(), answer.size() - cut);
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), seconds);
+    if (error != std::errc() || end != middle.data() + middle.size() || !std::isfinite(seconds)) return std::nullopt;
+    return seconds;
+}
+
+} // namespace yb

@@ -1,0 +1,72 @@
+#include "calendar/date_time_helper.h"
+
+#include "engine/core.h"
+#include "engine/store/store.h"
+
+#include <gtest/gtest.h>
+
+namespace yb {
+namespace {
+
+using namespace std::chrono;
+
+class DateTimeHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DateTimeHelper::s_timeSpanOffsetValue.reset();
+        world.service<DeviceClock>().fix(kDevice);
+    }
+    void TearDown() override { DateTimeHelper::s_timeSpanOffsetValue.reset(); }
+
+    static constexpr double kDevice = 1607731800.0; // 2020-12-12 00:10:00 UTC
+    World world;
+};
+
+TEST_F(DateTimeHelperTest, WithoutAStoredOffsetTheDeviceTimeStands) {
+    EXPECT_EQ(DateTimeHelper::TimeSpan(0), DateTimeHelper::s_timeSpanOffset());
+    EXPECT_EQ(sys_seconds(seconds(1607731800)), DateTimeHelper::s_dateTimeSynched());
+}
+
+TEST_F(DateTimeHelperTest, AStoredOffsetInMinutesShiftsTheClock) {
+    world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 90.5f);
+    EXPECT_EQ(sys_seconds(seconds(1607731800)) + hours(1) + minutes(30) + seconds(30), DateTimeHelper::s_dateTimeSynched());
+    // Read once per run: a later change in the store is not seen until the offset is set.
+    world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 0.0f);
+    EXPECT_EQ(minutes(90) + seconds(30), DateTimeHelper::s_timeSpanOffset());
+}
+
+TEST_F(DateTimeHelperTest, SettingTheOffsetPersistsItInMinutes) {
+    DateTimeHelper::setTimeSpanOffset(-minutes(10));
+    EXPECT_FLOAT_EQ(-10.0f, world.service<Store>().getFloat("TIMESPAN_OFFSET_MINUTES"));
+    EXPECT_EQ(sys_seconds(seconds(1607731200)), DateTimeHelper::s_dateTimeSynched());
+}
+
+TEST(DateTimeHelperAnswer, TheMiddleOfTheAnswerIsTheUnixTime) {
+    struct Case {
+        std::string answer;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"[{\"anon\":1607731200}]", 1607731200.0},
+        {"[{\"anon\":1607731200.5}]", 1607731200.5},
+        {"XXXXXXXXX42YY", 42.0}, // the head and tail are cut by length, not compared
+        {"", std::nullopt},
+        {"[{\"anon\":}]", std::nullopt},   // nothing left between head and tail
+        {"[{\"anon", std::nullopt},        // shorter than head and tail
+        {"[{\"anon\":soon}]", std::nullopt},
+        {"[{\"anon\":12ab}]", std::nullopt},
+        {"<html>502 Bad Gateway</html>", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.seconds, DateTimeHelper::webSeconds(c.answer)) << c.answer;
+}
+
+TEST(DateTimeHelperAnswer, TheUrlIsBuiltFromTheHostSetting) {
+    DateTimeHelper::setWebTimeHost("");
+    EXPECT_EQ("", DateTimeHelper::s_strFBUnixTimeURL);
+    DateTimeHelper::setWebTimeHost("time.example.org");
+    EXPECT_EQ("http://time.example.org/method/fql.query?query=SELECT+now%28%29+FROM+link_stat+WHERE+url+%3D+%271.2%27&format=json",
+              DateTimeHelper::s_strFBUnixTimeURL);
+}
+
+} // namespace
+} // namespace yb
