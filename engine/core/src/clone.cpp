@@ -112,6 +112,7 @@ static SceneObject& copyHierarchy(World& world, const SceneObject& src, Transfor
 }
 
 SceneObject& World::instantiate(const SceneObject& original, Transform* parent, bool live) {
+    CallbackScope scope(*this, CallbackScope::Flush::WithNextFrame);
     Remap remap;
     std::vector<Pair> pairs;
     SceneObject& clone = copyHierarchy(*this, original, parent, remap, pairs);

@@ -135,6 +135,7 @@ std::shared_ptr<SceneObject> World::createPrototype(std::string name) {
 
 void World::bringToLife(SceneObject& root) {
     if (root.m_prototype) return;
+    CallbackScope scope(*this);
     auto mark = [](auto& self, SceneObject& o) -> void {
         o.m_live = true;
         for (auto& c : o.m_children) self(self, *c);
@@ -184,7 +185,12 @@ void World::registerBehaviour(Behaviour& b) {
     ++m_liveBehaviours;
 }
 
+World::CallbackScope::~CallbackScope() {
+    if (--m_world.m_callbackDepth == 0 && !m_world.m_inFrame && m_flush == Flush::OnExit) m_world.flushDestructions();
+}
+
 void World::attachComponent(SceneObject& o, std::shared_ptr<Component> c) {
+    CallbackScope scope(*this, CallbackScope::Flush::WithNextFrame);
     Component& ref = *c;
     ref.m_object = &o;
     o.m_components.push_back(std::move(c));
@@ -194,12 +200,14 @@ void World::attachComponent(SceneObject& o, std::shared_ptr<Component> c) {
 }
 
 void World::setActive(SceneObject& o, bool active) {
+    CallbackScope scope(*this);
     o.m_activeSelf = active;
     refreshActivation(o, !o.m_parent || o.m_parent->m_activeInHierarchy);
 }
 
 void World::setEnabled(Component& c, bool enabled) {
     if (c.m_enabled == enabled) return;
+    CallbackScope scope(*this);
     c.m_enabled = enabled;
     if (!c.m_object->m_activeInHierarchy) return;
     if (enabled) {
@@ -259,7 +267,7 @@ void World::destroy(SceneObject& o) {
         logError(fmt::format("'{}' belongs to a template and cannot be destroyed", o.path()));
         return;
     }
-    if (!m_inFrame) {
+    if (destroysAtOnce()) {
         destroyNow(o);
         return;
     }
@@ -274,7 +282,7 @@ void World::destroy(Component& c) {
     }
     if (c.isDestroyed()) return;
     m_pendingComponents.emplace_back(&c);
-    if (!m_inFrame) flushDestructions();
+    if (destroysAtOnce()) flushDestructions();
 }
 
 void World::tearDown(SceneObject& o) {
@@ -374,6 +382,7 @@ void World::applySceneLoad(const std::string& name) {
     for (SceneObject* o : leaving) destroyNow(*o);
     m_inFrame = wasInFrame;
     m_sceneName = name;
+    CallbackScope scope(*this);
     m_sceneSource->build(*this, name);
 }
 

@@ -131,6 +131,32 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoAbsent) {
     EXPECT_EQ(w.find("a"), nullptr);
 }
 
+// Removes its own object as soon as it is created (a duplicate service does this).
+struct SelfRemover : Behaviour {
+    YB_COMPONENT(SelfRemover)
+    void onCreate() override { world().destroy(object()); }
+};
+
+TEST(Lifecycle, ACreationStepOutsideAFrameMayDestroyItsOwnObject) {
+    World w;
+    // Adding returns a usable component; the object goes with the next frame's destructions.
+    SceneObject& a = w.createObject("a");
+    Ref<SceneObject> handleA(&a);
+    SelfRemover& remover = a.addComponent<SelfRemover>();
+    EXPECT_EQ(&remover.object(), &a);
+    EXPECT_TRUE(handleA);
+    w.frame(0.016f);
+    EXPECT_FALSE(handleA);
+
+    // Activation returns nothing, so the object is gone when it returns.
+    SceneObject& b = w.createObject("b");
+    b.setActive(false);
+    b.addComponent<SelfRemover>();
+    Ref<SceneObject> handleB(&b);
+    b.setActive(true);
+    EXPECT_FALSE(handleB);
+}
+
 TEST(Lifecycle, DestroyingAParentTakesTheSubtree) {
     Journal j;
     World w;

@@ -174,6 +174,26 @@ private:
         std::unique_ptr<T> value;
     };
 
+    // Destruction asked for by a lifecycle step that runs outside a frame (activating, building
+    // a scene, adding a component, cloning) waits until the outermost such call returns, so no
+    // caller is left holding a freed object. Calls that return the object they made (adding a
+    // component, cloning) leave it to the end of the next frame, as inside a frame.
+    class CallbackScope {
+    public:
+        enum class Flush { OnExit, WithNextFrame };
+        explicit CallbackScope(World& w, Flush flush = Flush::OnExit) : m_world(w), m_flush(flush) {
+            ++w.m_callbackDepth;
+        }
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        World& m_world;
+        Flush m_flush;
+    };
+    bool destroysAtOnce() const { return !m_inFrame && m_callbackDepth == 0; }
+
     Component* counterpart(const Component& original, SceneObject& clone) const;
     void refreshActivation(SceneObject& object, bool parentActive);
     void create(Component& c);
@@ -197,6 +217,7 @@ private:
     std::vector<std::shared_ptr<SceneObject>> m_roots;
     std::vector<Behaviour*> m_behaviours; // null where a behaviour was destroyed
     std::size_t m_liveBehaviours = 0;
+    int m_callbackDepth = 0;
     std::vector<std::unique_ptr<RoutineTask>> m_tasks;
     std::vector<Ref<SceneObject>> m_pendingObjects;
     std::vector<Ref<Component>> m_pendingComponents;
