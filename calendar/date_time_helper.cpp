@@ -46,7 +46,8 @@ DateTimeHelper::TimeSpan DateTimeHelper::s_timeSpanOffset() {
 void DateTimeHelper::setTimeSpanOffset(TimeSpan offset) {
     s_timeSpanOffsetValue = offset;
     if (Store* store = currentStore())
-        store->setFloat(std::string(s_strTimeSpanOffsetKey), static_cast<float>(duration<double, std::ratio<60>>(offset).count()));
+        store->setFloat(std::string(s_strTimeSpanOffsetKey),
+                        static_cast<float>(duration<double, std::ratio<60>>(offset).count()));
 }
 
 DateTimeHelper::DateTime DateTimeHelper::s_dateTimeSynched() {
@@ -54,7 +55,8 @@ DateTimeHelper::DateTime DateTimeHelper::s_dateTimeSynched() {
 }
 
 void DateTimeHelper::setWebTimeHost(std::string_view host) {
-    s_strFBUnixTimeURL = host.empty() ? std::string() : "http://" + std::string(host) + std::string(kWebTimePathAndQuery);
+    s_strFBUnixTimeURL =
+        host.empty() ? std::string() : "http://" + std::string(host) + std::string(kWebTimePathAndQuery);
 }
 
 std::optional<double> DateTimeHelper::webSeconds(std::string_view answer) {
@@ -63,7 +65,8 @@ std::optional<double> DateTimeHelper::webSeconds(std::string_view answer) {
     const std::string_view middle = answer.substr(s_strFBPre.size(), answer.size() - cut);
     double seconds = 0.0;
     const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), seconds);
-    if (error != std::errc() || end != middle.data() + middle.size() || !std::isfinite(seconds)) return std::nullopt;
+    if (error != std::errc() || end != middle.data() + middle.size() || !std::isfinite(seconds))
+        return std::nullopt;
     return seconds;
 }
 

@@ -22,7 +22,8 @@ GameKey GameScoreManager::s_eKeyCache = GameKey::Drop;
 
 std::string GameScoreManager::strKeyFromEKey(GameKey _eKey) {
     std::string key = "GAME_";
-    for (char c : gameKeyName(_eKey)) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : gameKeyName(_eKey))
+        key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return key;
 }
 
@@ -40,7 +41,8 @@ void GameScoreManager::saveScore(GameKey _eKey, int _iScore) {
 
 void GameScoreManager::loadScores() {
     s_arIScores.assign(kGameCount, 0);
-    for (int k = 0; k < kGameCount; ++k) s_arIScores[static_cast<std::size_t>(k)] = iGetScore(static_cast<GameKey>(k));
+    for (int k = 0; k < kGameCount; ++k)
+        s_arIScores[static_cast<std::size_t>(k)] = iGetScore(static_cast<GameKey>(k));
 }
 
 bool GameScoreManager::bRegisterScore(GameKey _eKey, int _iScore) {
@@ -62,7 +64,8 @@ int GameScoreManager::iCompleteScore() {
     LevelOrder* order = LevelOrder::instance();
     int sum = 0;
     for (int k = 0; k < kGameCount; ++k)
-        if (order && order->bCanAccessLevel(static_cast<GameKey>(k))) sum += s_arIScores[static_cast<std::size_t>(k)];
+        if (order && order->bCanAccessLevel(static_cast<GameKey>(k)))
+            sum += s_arIScores[static_cast<std::size_t>(k)];
     return sum;
 }
 

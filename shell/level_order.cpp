@@ -28,7 +28,9 @@ std::string LevelOrder::getLevel(int _iLevelNumber) const {
     return world ? world->sceneName() : std::string();
 }
 
-std::string LevelOrder::strLevelFromKey(GameKey _eKey) const { return getLevel(iLevelNumber(_eKey) - 1); }
+std::string LevelOrder::strLevelFromKey(GameKey _eKey) const {
+    return getLevel(iLevelNumber(_eKey) - 1);
+}
 
 int LevelOrder::iLevelNumber(GameKey _eKey) const {
     for (std::size_t i = 0; i < m_arLevels.size(); ++i)
@@ -38,12 +40,15 @@ int LevelOrder::iLevelNumber(GameKey _eKey) const {
 
 GameKey LevelOrder::eKeyFromNumber(int _iNumber) const {
     const int i = _iNumber - 1;
-    if (i >= 0 && i < static_cast<int>(m_arLevels.size())) return m_arLevels[static_cast<std::size_t>(i)].m_eKey;
+    if (i >= 0 && i < static_cast<int>(m_arLevels.size()))
+        return m_arLevels[static_cast<std::size_t>(i)].m_eKey;
     logError(fmt::format("Index out of range: {}", i));
     return m_arLevels.empty() ? GameKey::Drop : m_arLevels.back().m_eKey;
 }
 
-bool LevelOrder::bCanAccessLevel(GameKey _eKey) const { return bCanAccessLevel(iLevelNumber(_eKey)); }
+bool LevelOrder::bCanAccessLevel(GameKey _eKey) const {
+    return bCanAccessLevel(iLevelNumber(_eKey));
+}
 
 bool LevelOrder::bCanAccessLevel(int _iLevelNumber) const {
     using namespace std::chrono;

@@ -7,8 +7,7 @@
 
 namespace yb {
 
-template <class T>
-class ResourceableSingleton : public TLBehaviour {
+template <class T> class ResourceableSingleton : public TLBehaviour {
 public:
     // The registered instance while it is alive; otherwise a default instance on a new object
     // (after an error line), since the game cannot go on without the service.

@@ -1,6 +1,7 @@
 #include "toolkit/register.h"
 
 #include "engine/core/registry.h"
+#include "toolkit/followers.h"
 #include "toolkit/tl_behaviour.h"
 
 namespace yb {
@@ -9,6 +10,9 @@ void registerToolkitComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<TLBehaviour>();
     r.add<Resetable>();
+    r.add<CopyPosition>();
+    r.add<TransFollow>();
+    r.add<FindAndSetParent>();
 }
 
 } // namespace yb

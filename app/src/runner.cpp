@@ -23,7 +23,8 @@ std::string deviceLanguage() {
         if (locales[0].language) language = locales[0].language;
         SDL_free(locales);
     }
-    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : language)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return language;
 }
 
@@ -38,7 +39,8 @@ void configureDevice(World& world, const Options& options) {
 bool loadScript(const Options& options, ScriptResult& script) {
     if (options.inputFile.empty()) return true;
     script = loadScriptFile(options.inputFile);
-    for (const auto& e : script.errors) logError(fmt::format("{}:{}: {}", options.inputFile, e.line, e.message));
+    for (const auto& e : script.errors)
+        logError(fmt::format("{}:{}: {}", options.inputFile, e.line, e.message));
     return script.ok();
 }
 
@@ -67,7 +69,8 @@ std::string storeFilePath(const Options& options) {
     if (!options.dataDir.empty()) return (std::filesystem::path(options.dataDir) / kStoreFileName).string();
     char* folder = SDL_GetPrefPath("Brindlecove", "Yulebox");
     if (!folder) {
-        logError(fmt::format("no folder for the save data ({}); scores are kept until the game ends", SDL_GetError()));
+        logError(fmt::format("no folder for the save data ({}); scores are kept until the game ends",
+                             SDL_GetError()));
         return {};
     }
     std::string path = (std::filesystem::path(folder) / kStoreFileName).string();
@@ -97,8 +100,10 @@ int runHeadless(const Options& options, const GameHooks& game) {
         world.frame(dt);
         clock.advance(options.dt);
         if (!options.screenshotFile.empty() && frame + 1 == options.atFrame) {
-            if (!game.screenshot) logError("screenshot: this build cannot draw");
-            else game.screenshot(world, options.screenshotFile);
+            if (!game.screenshot)
+                logError("screenshot: this build cannot draw");
+            else
+                game.screenshot(world, options.screenshotFile);
         }
         if (player.quitRequested()) break;
     }

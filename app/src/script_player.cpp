@@ -40,11 +40,16 @@ SceneObject* findActiveByNameOrPath(World& world, std::string_view nameOrPath) {
 }
 
 void ScriptPlayer::deliver(std::span<const ScriptEvent> events) {
-    for (const auto& event : events) std::visit([this](const auto& action) { apply(action); }, event.action);
+    for (const auto& event : events)
+        std::visit([this](const auto& action) { apply(action); }, event.action);
 }
 
-void ScriptPlayer::apply(const script::Press& e) { m_world.service<Input>().onPointerDown(e.position); }
-void ScriptPlayer::apply(const script::Move& e) { m_world.service<Input>().onPointerMove(e.position); }
+void ScriptPlayer::apply(const script::Press& e) {
+    m_world.service<Input>().onPointerDown(e.position);
+}
+void ScriptPlayer::apply(const script::Move& e) {
+    m_world.service<Input>().onPointerMove(e.position);
+}
 
 void ScriptPlayer::apply(const script::Release&) {
     auto& input = m_world.service<Input>();
@@ -54,9 +59,15 @@ void ScriptPlayer::apply(const script::Release&) {
 void ScriptPlayer::apply(const script::TouchEvent& e) {
     auto& input = m_world.service<Input>();
     switch (e.action) {
-    case script::TouchAction::Down: input.onTouchDown(e.id, e.position); break;
-    case script::TouchAction::Move: input.onTouchMove(e.id, e.position); break;
-    case script::TouchAction::Up: input.onTouchUp(e.id, e.position); break;
+    case script::TouchAction::Down:
+        input.onTouchDown(e.id, e.position);
+        break;
+    case script::TouchAction::Move:
+        input.onTouchMove(e.id, e.position);
+        break;
+    case script::TouchAction::Up:
+        input.onTouchUp(e.id, e.position);
+        break;
     }
 }
 
@@ -67,7 +78,9 @@ void ScriptPlayer::apply(const script::KeyPress& e) {
     if (e.action != script::KeyAction::Down) input.onKeyUp(e.key);
 }
 
-void ScriptPlayer::apply(const script::Tilt& e) { m_world.service<Input>().setAcceleration(e.acceleration); }
+void ScriptPlayer::apply(const script::Tilt& e) {
+    m_world.service<Input>().setAcceleration(e.acceleration);
+}
 
 // A click presses and releases on the object itself, whatever covers it on screen: that is what
 // a scripted test means by "click this".
@@ -79,7 +92,8 @@ void ScriptPlayer::apply(const script::Click& e) {
     }
     // Handles, not pointers: a press may destroy the object or its behaviours on the spot.
     std::vector<Ref<Behaviour>> behaviours;
-    for (auto* b : target->getComponents<Behaviour>()) behaviours.emplace_back(b);
+    for (auto* b : target->getComponents<Behaviour>())
+        behaviours.emplace_back(b);
     for (auto& b : behaviours)
         if (b && b->isActiveAndEnabled()) b->onPressed();
     for (auto& b : behaviours)
@@ -90,7 +104,8 @@ void ScriptPlayer::apply(const script::Call& e) {
     Component* component = nullptr;
     std::string where = e.object ? fmt::format("\"{}\"", *e.object) : std::string("*");
     if (e.object) {
-        if (auto* target = findActiveByNameOrPath(m_world, *e.object)) component = target->componentByTypeName(e.component);
+        if (auto* target = findActiveByNameOrPath(m_world, *e.object))
+            component = target->componentByTypeName(e.component);
         else {
             logError(fmt::format("call: no active object {}", where));
             return;
@@ -107,19 +122,26 @@ void ScriptPlayer::apply(const script::Call& e) {
 }
 
 void ScriptPlayer::apply(const script::AdReady& e) {
-    if (m_game.adReady) m_game.adReady(m_world, e);
-    else logError("ad: the game has no scripted advertising service");
+    if (m_game.adReady)
+        m_game.adReady(m_world, e);
+    else
+        logError("ad: the game has no scripted advertising service");
 }
 
 void ScriptPlayer::apply(const script::AdResult& e) {
-    if (m_game.adResult) m_game.adResult(m_world, e);
-    else logError("ad: the game has no scripted advertising service");
+    if (m_game.adResult)
+        m_game.adResult(m_world, e);
+    else
+        logError("ad: the game has no scripted advertising service");
 }
 
 void ScriptPlayer::apply(const script::Prefs&) {
-    for (const auto& entry : m_world.service<Store>().entries()) logLine(fmt::format("{} = {}", entry.key, entry.text));
+    for (const auto& entry : m_world.service<Store>().entries())
+        logLine(fmt::format("{} = {}", entry.key, entry.text));
 }
 
-void ScriptPlayer::apply(const script::Quit&) { m_quit = true; }
+void ScriptPlayer::apply(const script::Quit&) {
+    m_quit = true;
+}
 
 } // namespace yb

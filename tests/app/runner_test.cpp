@@ -21,7 +21,8 @@ public:
     void onFirstFrame() override { say("first frame"); }
     void onFrame() override {
         auto& input = world().service<Input>();
-        if (input.pointerPressed()) say(fmt::format("pressed at {} {}", input.pointerPosition().x, input.pointerPosition().y));
+        if (input.pointerPressed())
+            say(fmt::format("pressed at {} {}", input.pointerPosition().x, input.pointerPosition().y));
         if (input.pointerReleased()) say("released");
         if (input.backPressed()) say("back");
         if (input.acceleration().x != m_tilt) say(fmt::format("tilt {}", m_tilt = input.acceleration().x));
@@ -65,7 +66,8 @@ protected:
         std::filesystem::create_directories(m_dir);
         m_game.setUp = [](World& world) { world.setSceneSource(std::make_unique<StageScenes>()); };
         m_previous = setLogSink([this](LogLevel level, std::string_view text) {
-            m_log.push_back((level == LogLevel::Error ? std::string(kErrorMarker) : std::string()) + std::string(text));
+            m_log.push_back((level == LogLevel::Error ? std::string(kErrorMarker) : std::string()) +
+                            std::string(text));
         });
     }
     void TearDown() override {
@@ -90,21 +92,25 @@ protected:
 };
 
 TEST_F(RunnerTest, PrintsTheLogInFrameOrderTheSameOnEveryRun) {
-    const std::string script =
-        "0.5 press 640 360\n"
-        "0.55 release\n"
-        "1.00 key Escape\n"
-        "1.20 tilt 0.25 0 -1\n"
-        "1.50 click \"Crowd/Fan\"\n"
-        "1.60 call * Greeter.wave\n"
-        "1.70 prefs\n";
+    const std::string script = "0.5 press 640 360\n"
+                               "0.55 release\n"
+                               "1.00 key Escape\n"
+                               "1.20 tilt 0.25 0 -1\n"
+                               "1.50 click \"Crowd/Fan\"\n"
+                               "1.60 call * Greeter.wave\n"
+                               "1.70 prefs\n";
     ASSERT_EQ(0, run(script));
     const std::vector<std::string> expected = {
-        "1 Hero: first frame", "1 Fan: first frame",
-        "31 Hero: pressed at 640 360", "31 Fan: pressed at 640 360",
-        "34 Hero: released", "34 Fan: released",
-        "61 Hero: back", "61 Fan: back",
-        "73 Hero: tilt 0.25", "73 Fan: tilt 0.25",
+        "1 Hero: first frame",
+        "1 Fan: first frame",
+        "31 Hero: pressed at 640 360",
+        "31 Fan: pressed at 640 360",
+        "34 Hero: released",
+        "34 Fan: released",
+        "61 Hero: back",
+        "61 Fan: back",
+        "73 Hero: tilt 0.25",
+        "73 Fan: tilt 0.25",
         "90 Fan: clicked",
         "96 Hero: wave",
         "waves = 1",
@@ -133,7 +139,8 @@ TEST_F(RunnerTest, FailuresOfTheRunItselfSetTheExitStatus) {
 }
 
 TEST_F(RunnerTest, ScriptEventsThatFindNothingAreErrorLinesAndTheRunGoesOn) {
-    ASSERT_EQ(0, run("0.1 click \"Nobody\"\n0.2 call \"Hero\" Greeter.dance\n0.3 call * Missing.wave\n0.4 ad ready\n0.5 quit\n"));
+    ASSERT_EQ(0, run("0.1 click \"Nobody\"\n0.2 call \"Hero\" Greeter.dance\n0.3 call * Missing.wave\n0.4 ad "
+                     "ready\n0.5 quit\n"));
     const std::vector<std::string> expected = {
         "1 Hero: first frame",
         "1 Fan: first frame",

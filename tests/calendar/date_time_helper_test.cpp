@@ -29,7 +29,8 @@ TEST_F(DateTimeHelperTest, WithoutAStoredOffsetTheDeviceTimeStands) {
 
 TEST_F(DateTimeHelperTest, AStoredOffsetInMinutesShiftsTheClock) {
     world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 90.5f);
-    EXPECT_EQ(sys_seconds(seconds(1607731800)) + hours(1) + minutes(30) + seconds(30), DateTimeHelper::s_dateTimeSynched());
+    EXPECT_EQ(sys_seconds(seconds(1607731800)) + hours(1) + minutes(30) + seconds(30),
+              DateTimeHelper::s_dateTimeSynched());
     // Read once per run: a later change in the store is not seen until the offset is set.
     world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 0.0f);
     EXPECT_EQ(minutes(90) + seconds(30), DateTimeHelper::s_timeSpanOffset());
@@ -51,20 +52,22 @@ TEST(DateTimeHelperAnswer, TheMiddleOfTheAnswerIsTheUnixTime) {
         {"[{\"anon\":1607731200.5}]", 1607731200.5},
         {"XXXXXXXXX42YY", 42.0}, // the head and tail are cut by length, not compared
         {"", std::nullopt},
-        {"[{\"anon\":}]", std::nullopt},   // nothing left between head and tail
-        {"[{\"anon", std::nullopt},        // shorter than head and tail
+        {"[{\"anon\":}]", std::nullopt}, // nothing left between head and tail
+        {"[{\"anon", std::nullopt},      // shorter than head and tail
         {"[{\"anon\":soon}]", std::nullopt},
         {"[{\"anon\":12ab}]", std::nullopt},
         {"<html>502 Bad Gateway</html>", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.seconds, DateTimeHelper::webSeconds(c.answer)) << c.answer;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.seconds, DateTimeHelper::webSeconds(c.answer)) << c.answer;
 }
 
 TEST(DateTimeHelperAnswer, TheUrlIsBuiltFromTheHostSetting) {
     DateTimeHelper::setWebTimeHost("");
     EXPECT_EQ("", DateTimeHelper::s_strFBUnixTimeURL);
     DateTimeHelper::setWebTimeHost("time.example.org");
-    EXPECT_EQ("http://time.example.org/method/fql.query?query=SELECT+now%28%29+FROM+link_stat+WHERE+url+%3D+%271.2%27&format=json",
+    EXPECT_EQ("http://time.example.org/method/"
+              "fql.query?query=SELECT+now%28%29+FROM+link_stat+WHERE+url+%3D+%271.2%27&format=json",
               DateTimeHelper::s_strFBUnixTimeURL);
 }
 

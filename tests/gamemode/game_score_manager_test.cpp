@@ -59,8 +59,8 @@ TEST_F(ScoreStoreTest, OnlyTheLastPendingScoreIsKept) {
 }
 
 TEST_F(ScoreStoreTest, TheCompleteScoreCountsOnlyOpenDays) {
-    GameScoreManager::saveScore(GameKey::Drop, 10);      // day 1
-    GameScoreManager::saveScore(GameKey::Christmas, 5);  // day 24
+    GameScoreManager::saveScore(GameKey::Drop, 10);     // day 1
+    GameScoreManager::saveScore(GameKey::Christmas, 5); // day 24
     EXPECT_EQ(15, GameScoreManager::iCompleteScore());
     world.service<DeviceClock>().fix(test::utc(2020, 12, 23, 12));
     EXPECT_EQ(10, GameScoreManager::iCompleteScore());

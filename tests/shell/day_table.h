@@ -11,7 +11,8 @@ inline LevelOrder& makeDayTable(World& world) {
     auto& order = world.createObject("LevelOrder").addComponent<LevelOrder>();
     for (int k = 0; k < kGameCount; ++k) {
         const auto key = static_cast<GameKey>(k);
-        order.m_arLevels.push_back({std::string(gameKeyName(key)), key, std::string(gameKeyName(key)) + " (en)",
+        order.m_arLevels.push_back({std::string(gameKeyName(key)), key,
+                                    std::string(gameKeyName(key)) + " (en)",
                                     std::string(gameKeyName(key)) + " (de)"});
     }
     return order;
