@@ -1,6 +1,7 @@
 #include "toolkit/register.h"
 
 #include "engine/core/registry.h"
+#include "toolkit/commands.h"
 #include "toolkit/followers.h"
 #include "toolkit/tl_behaviour.h"
 
@@ -10,6 +11,11 @@ void registerToolkitComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<TLBehaviour>();
     r.add<Resetable>();
+    r.add<TLCommand>();
+    r.add<CmdToggleActivity>();
+    r.add<TriggerRelay>();
+    r.add<GamePadButtonCommand>();
+    r.add<DestroyObj>();
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();

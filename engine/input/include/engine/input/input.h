@@ -61,6 +61,17 @@ inline constexpr std::size_t kGamepadButtonCount = static_cast<std::size_t>(Game
 
 // Which controller a gamepad query looks at: any of them, or one of the first four.
 enum class GamepadIndex : std::uint8_t { Any, One, Two, Three, Four };
+
+// Names for scene fields of these types (found by the field visitor).
+inline const auto& enumNames(GamepadButton) {
+    static constexpr std::array<std::string_view, kGamepadButtonCount> names = {
+        "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", "LeftStick", "RightStick", "Back", "Start"};
+    return names;
+}
+inline const auto& enumNames(GamepadIndex) {
+    static constexpr std::array<std::string_view, 5> names = {"Any", "One", "Two", "Three", "Four"};
+    return names;
+}
 inline constexpr int kGamepadSlots = 4;
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Cancelled };
