@@ -23,7 +23,8 @@ constexpr std::string_view kObjectKeys[] = {"name", "layer", "active", "transfor
 constexpr std::string_view kInstanceKeys[] = {"template", "name", "layer", "active", "transform", "overrides", "children"};
 
 std::string joinPath(const std::string& parent, const std::string& name) {
-    return parent.empty() ? name : parent + "/" + name;
+    if (parent.empty() || name.empty()) return parent + name;
+    return parent + "/" + name;
 }
 
 void checkKeys(FileBuild& b, const json& node, const std::string& path, Keys known) {
