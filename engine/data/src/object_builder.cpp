@@ -127,17 +127,20 @@ SceneObject* buildInstance(FileBuild& b, const json& node, Transform* parent, co
                 fmt::format("expected a template name, got {}", name.type_name()));
         return nullptr;
     }
+    const std::string tplName = name.get<std::string>();
+    std::string objName = readName(b, node, parentPath, tplName);
     std::string error;
-    auto tpl = std::static_pointer_cast<Template>(
-        b.resources.tryLoad(typeid(Template), name.get<std::string>(), error));
-    const std::string path = joinPath(parentPath, readName(b, node, parentPath, name.get<std::string>()));
+    auto tpl = std::static_pointer_cast<Template>(b.resources.tryLoad(typeid(Template), tplName, error));
     if (!tpl) {
-        b.error(path, "template", error);
+        b.error(joinPath(parentPath, objName), "template", error);
         return nullptr;
     }
     SceneObject* o = b.world.instantiate(*tpl, parent, false);
     if (!o) return nullptr;
-    o->setName(readName(b, node, parentPath, o->name()));
+    // Unnamed, an instance keeps its template root's name.
+    if (node.contains("name")) o->setName(objName);
+    else objName = o->name();
+    const std::string path = joinPath(parentPath, objName);
     checkKeys(b, node, path, kInstanceKeys);
     applyCommon(b, node, *o, path);
     if (auto it = node.find("overrides"); it != node.end()) applyOverrides(b, *it, *o, path);

@@ -11,6 +11,8 @@ struct ErrorCase {
     const char* line;    // the expected start of the one error line
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+
 // Every case also holds a sound object "Good" that must come through intact.
 const char* kGood = R"({"name": "Good", "components": [{"type": "Marker", "m_iId": 7}]})";
 
