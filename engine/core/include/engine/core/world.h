@@ -127,11 +127,13 @@ public:
 
     // --- Services and frame hooks -------------------------------------------------------------
     // One instance per type per world (input, store, physics, ...), made on first use: by
-    // T::makeService() where a type has one, else by its default constructor.
+    // T::makeService(world) or T::makeService() where a type has one, else by its default
+    // constructor.
     template <class T>
     T& service() {
         if (auto* s = findService<T>()) return *s;
-        if constexpr (requires { T::makeService(); }) return setService(T::makeService());
+        if constexpr (requires(World& w) { T::makeService(w); }) return setService(T::makeService(*this));
+        else if constexpr (requires { T::makeService(); }) return setService(T::makeService());
         else return setService(std::make_unique<T>());
     }
     template <class T>
