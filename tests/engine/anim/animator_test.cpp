@@ -214,6 +214,21 @@ TEST_F(AnimatorTest, BadNamesAreLoggedAndChangeNothing) {
     EXPECT_NE(log.errors[4].find("Recorder.nothing"), std::string::npos);
 }
 
+TEST_F(AnimatorTest, AClonedDoorAnimatesItsOwnParts) {
+    SceneObject& copy = w.instantiate(*door);
+    auto* copied = copy.getComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->layers.size(), 2u);
+    EXPECT_EQ(copied->layers[0].states[0].clip.activity[0].keys.size(), 2u);
+    EXPECT_TRUE(copied->isInState("start"));
+
+    copied->play("open", 0, 1);
+    EXPECT_NEAR(copy.findChild("Hinge")->transform().localEulerAngles().y, 270, 1e-3f);
+    EXPECT_NEAR(hingeY(), 0, 1e-3f) << "the original's hinge is untouched";
+    EXPECT_TRUE(copy.findChild("Hinge/Glow")->activeSelf());
+    EXPECT_FALSE(glow->activeSelf());
+}
+
 TEST(AnimationClip, LengthFallsBackToTheLastKeyOrEvent) {
     AnimationClip clip;
     clip.curves.push_back({"", AnimProperty::PositionX, Curve::linear(0, 0, 0.75f, 1)});

@@ -265,6 +265,30 @@ TEST(ParticleShapes, SpawnsStayInsideTheirShape) {
     }
 }
 
+TEST(ParticleControl, ACloneCarriesEverySettingButNoParticles) {
+    World w;
+    auto ps = quietEffect();
+    ps->bursts = {{0, 4}, {0.5f, 2}};
+    ps->shape = {EmitterShape::Circle, 3, 10, {1, 1, 1}};
+    ps->colorOverLifetime.keys = {{0, Color{1, 0, 0, 1}}};
+    ps->blend = ParticleBlend::Additive;
+    ps->startSize = {0.25f, 0.75f};
+    ParticleSystem& fx = attach(w, ps);
+    run(w, 1);
+    ASSERT_EQ(fx.particles().size(), 4u);
+
+    ParticleSystem& copy = w.instantiate(fx);
+    EXPECT_TRUE(copy.particles().empty());
+    EXPECT_EQ(copy.bursts.size(), 2u);
+    EXPECT_EQ(copy.bursts[1].count, 2);
+    EXPECT_EQ(copy.shape.type, EmitterShape::Circle);
+    EXPECT_EQ(copy.shape.radius, 3);
+    EXPECT_EQ(copy.colorOverLifetime.keys.size(), 1u);
+    EXPECT_EQ(copy.blend, ParticleBlend::Additive);
+    EXPECT_EQ(copy.startSize.max, 0.75f);
+    EXPECT_TRUE(copy.isPlaying());
+}
+
 TEST(ParticleRandom, ASeedReplaysTheSameParticles) {
     auto runSeeded = [](std::uint32_t seed) {
         World w;

@@ -48,6 +48,8 @@ struct AnimatorLayer {
 class Animator final : public Behaviour {
     YB_COMPONENT(Animator)
 public:
+    // Scene data; set before the animator is created and not reshaped afterwards (playback
+    // refers to states by position).
     std::vector<AnimatorLayer> layers;
 
     void visit(FieldVisitor& v) override;
