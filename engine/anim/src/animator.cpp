@@ -26,13 +26,6 @@ bool isRotation(AnimProperty p) {
     return p == AnimProperty::RotationX || p == AnimProperty::RotationY || p == AnimProperty::RotationZ;
 }
 
-// Clip time to show for a playback time over all passes.
-double poseTime(const AnimatorState& s, double time) {
-    double length = s.clip.effectiveLength();
-    if (loops(s)) return std::fmod(time, length);
-    return std::min(time, length);
-}
-
 } // namespace
 
 void Animator::visit(FieldVisitor& v) {
@@ -83,7 +76,7 @@ void Animator::play(std::string_view state, int layer, float normalisedTime) {
     const AnimatorState& s = layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(index)];
     double nt = std::max(normalisedTime, 0.f);
     if (!loops(s)) nt = std::min(nt, 1.0);
-    enter(layer, index, nt * s.clip.effectiveLength());
+    enter(layer, index, nt);
     applyPose(layer);
 }
 
@@ -101,17 +94,25 @@ float Animator::normalisedTime(int layer) const {
     const AnimatorState& s = layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(pb.state)];
     double length = s.clip.effectiveLength();
     if (length <= 0) return pb.finished ? 1.f : 0.f;
-    double nt = pb.time / length;
-    return static_cast<float>(loops(s) ? nt : std::min(nt, 1.0));
+    return static_cast<float>(static_cast<double>(pb.passes) + pb.time / length);
 }
 
-void Animator::enter(int layer, int state, double time) {
+void Animator::enter(int layer, int state, double normalisedTime) {
     Playback& pb = m_playback[static_cast<std::size_t>(layer)];
     const AnimatorState& s = layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    pb.state = state;
-    pb.time = time;
     double length = s.clip.effectiveLength();
-    pb.finished = !loops(s) && length > 0 && time >= length;
+    pb.state = state;
+    pb.passes = static_cast<long>(std::floor(normalisedTime));
+    pb.time = (normalisedTime - static_cast<double>(pb.passes)) * length;
+    if (!loops(s) && pb.passes > 0) { // normalised time 1 of a state that does not loop: its end
+        pb.passes = 0;
+        pb.time = length;
+    }
+    pb.finished = !loops(s) && length > 0 && pb.time >= length;
+    pb.next = s.next.empty() ? -1 : findState(layer, s.next);
+    if (!s.next.empty() && pb.next < 0)
+        logError(fmt::format("Animator on '{}': state '{}' names missing next state '{}'", object().path(), s.name,
+                             s.next));
     ++pb.entries;
     bindTargets(pb, s);
 }
@@ -161,34 +162,26 @@ void Animator::advanceLayer(int layer, float dt) {
         double length = s.clip.effectiveLength();
         if (!pb.finished) {
             if (left <= 0 || speed <= 0) break;
-            double from = pb.time;
-            double to = from + left * speed;
+            double to = pb.time + left * speed;
             if (loops(s)) {
-                double passStart = std::floor(from / length) * length;
-                while (to >= passStart + length) {
-                    if (!fireEvents(layer, from - passStart, length, true)) return;
-                    passStart += length;
-                    from = passStart;
+                for (; to >= length; to -= length) {
+                    if (!fireEvents(layer, pb.time, length, true)) return;
+                    pb.time = 0;
+                    ++pb.passes;
                 }
-                if (!fireEvents(layer, from - passStart, to - passStart, false)) return;
+                if (!fireEvents(layer, pb.time, to, false)) return;
                 pb.time = to;
                 break;
             }
             double end = std::min(to, length);
-            if (!fireEvents(layer, from, end, to >= length)) return;
+            if (!fireEvents(layer, pb.time, end, to >= length)) return;
             pb.time = end;
             if (to < length) break;
             pb.finished = true;
             left = (to - length) / speed;
         }
-        if (s.next.empty()) break;
-        int next = findState(layer, s.next);
-        if (next < 0) {
-            logError(fmt::format("Animator on '{}': state '{}' names missing next state '{}'", object().path(),
-                                 s.name, s.next));
-            break;
-        }
-        enter(layer, next, 0);
+        if (pb.next < 0) break;
+        enter(layer, pb.next, 0);
     }
     applyPose(layer);
 }
@@ -229,7 +222,7 @@ void Animator::applyPose(int layer) {
     Playback& pb = m_playback[static_cast<std::size_t>(layer)];
     if (pb.state < 0) return;
     const AnimatorState& s = layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(pb.state)];
-    auto t = static_cast<float>(poseTime(s, pb.time));
+    auto t = static_cast<float>(pb.time);
 
     for (CurveTarget& target : pb.targets) {
         Transform* tr = target.transform.get();

@@ -202,16 +202,17 @@ TEST_F(AnimatorTest, BadNamesAreLoggedAndChangeNothing) {
     AnimatorLayer broken;
     broken.defaultState = "missing";
     broken.states.push_back(state("only", {1, {curve("Nowhere", AnimProperty::PositionX, 0, 1)}, {},
-                                           {{0.1f, "", "Recorder.nothing"}}}));
+                                           {{0.1f, "", "Recorder.nothing"}}}, false, "gone"));
     auto a = std::make_shared<Animator>();
     a->layers = {broken};
     Animator& other = *a;
     w.createObject("other").attach(std::move(a));
-    run(1);
+    run(8); // past the end: the missing next state is reported once, on entry
     EXPECT_TRUE(other.isInState("only"));
-    ASSERT_EQ(log.errors.size(), 5u) << "default, path and event";
-    EXPECT_NE(log.errors[3].find("Nowhere"), std::string::npos);
-    EXPECT_NE(log.errors[4].find("Recorder.nothing"), std::string::npos);
+    ASSERT_EQ(log.errors.size(), 6u) << "default, next, path and event";
+    EXPECT_NE(log.errors[3].find("gone"), std::string::npos);
+    EXPECT_NE(log.errors[4].find("Nowhere"), std::string::npos);
+    EXPECT_NE(log.errors[5].find("Recorder.nothing"), std::string::npos);
 }
 
 TEST_F(AnimatorTest, AClonedDoorAnimatesItsOwnParts) {

@@ -81,7 +81,9 @@ private:
     };
     struct Playback {
         int state = -1;
-        double time = 0;       // clip seconds since entering the state, over all passes
+        double time = 0;       // clip seconds into the current pass, 0..length
+        long passes = 0;       // completed passes of a looping state
+        int next = -1;         // the state's `next`, found on entry; -1 for none
         bool finished = false; // a state that does not loop has reached its end
         unsigned entries = 0;  // counts state entries, so event handlers that switch state are seen
         std::vector<CurveTarget> targets;         // distinct paths of the state's curves
@@ -89,7 +91,8 @@ private:
         std::vector<Ref<SceneObject>> activityTargets; // per activity track
     };
 
-    void enter(int layer, int state, double time);
+    // `normalisedTime` as play() takes it, already limited to [0, 1] for states that do not loop.
+    void enter(int layer, int state, double normalisedTime);
     void advanceLayer(int layer, float dt);
     // Fires events with times in [from, to), or [from, to] when `closed`; false when an event
     // handler switched this layer to another entry.
