@@ -1,5 +1,9 @@
 #include "calendar/date_time_helper.h"
 #include "day_table.h"
+#include "engine/data/resources.h"
+#include "shell/register.h"
+
+#include <set>
 
 #include "../engine/core/probe.h"
 
@@ -107,6 +111,7 @@ TEST(ResourceableSingleton, TheFirstInstanceWinsAndSurvivesSceneLoads) {
 TEST(ResourceableSingleton, WithoutAnyInstanceADefaultOneIsMade) {
     LogCapture log;
     World world;
+    world.service<Resources>().setRoots({}); // no data at all
     LevelOrder* made = LevelOrder::instance();
     ASSERT_NE(nullptr, made);
     EXPECT_TRUE(made->m_arLevels.empty());
@@ -114,6 +119,27 @@ TEST(ResourceableSingleton, WithoutAnyInstanceADefaultOneIsMade) {
     EXPECT_EQ(made, LevelOrder::instance());
     ASSERT_EQ(1u, log.errors.size());
     EXPECT_EQ("No Resource with name \"LevelOrder\" found. Creating default instance.", log.errors[0]);
+}
+
+TEST(ResourceableSingleton, TheShippedDayTableIsFoundByItsClassName) {
+    registerShellComponents();
+    LogCapture log;
+    World world;
+    LevelOrder* order = LevelOrder::instance();
+    ASSERT_NE(nullptr, order);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_TRUE(order->object().isPrototype()) << "used as loaded, not cloned";
+    ASSERT_EQ(24u, order->m_arLevels.size());
+    std::set<GameKey> keys;
+    for (const auto& day : order->m_arLevels) {
+        keys.insert(day.m_eKey);
+        EXPECT_FALSE(day.m_strNameEnglish.empty());
+        EXPECT_FALSE(day.m_strNameGerman.empty());
+    }
+    EXPECT_EQ(24u, keys.size()) << "every game once";
+    EXPECT_EQ(order, LevelOrder::instance());
+    world.service<Resources>().unloadUnused();
+    EXPECT_EQ(order, LevelOrder::instance()) << "kept across unloading";
 }
 
 } // namespace

@@ -30,6 +30,10 @@ struct GameHooks {
 // failed (an unreadable or malformed input script, a start scene that does not exist).
 int runHeadless(const Options& options, const GameHooks& game);
 
+// The whole program: parses the command line, prints usage or an error, runs the game. What
+// main() of the game (and of test builds of it) returns.
+int runFromCommandLine(int argc, const char* const* argv, const GameHooks& game);
+
 // Where the save database lives: --data-dir if given, else the platform's preferences folder.
 std::string storeFilePath(const Options& options);
 

@@ -1,0 +1,12 @@
+#include "shell/register.h"
+
+#include "engine/core/registry.h"
+#include "shell/level_order.h"
+
+namespace yb {
+
+void registerShellComponents() {
+    ComponentRegistry::instance().add<LevelOrder>();
+}
+
+} // namespace yb
