@@ -87,7 +87,8 @@ class Parser {
 public:
     explicit Parser(Recipe& r) : m_r(r) {}
 
-    void statement(const std::vector<std::string_view>& w) {
+    void statement(const std::vector<std::string_view>& w, int line) {
+        m_line = line;
         std::string_view k = w[0];
         if (k == "tempo") tempo(w);
         else if (k == "peak") m_r.peak = float(single(w, 0.01, 1.0));
@@ -105,6 +106,7 @@ public:
 
 private:
     struct Voice {
+        int line = 0;             // where the voice statement stands
         int instrument = 0;
         double beat = 0;          // where the next note starts
         double markBeat = 0;      // start of the part a repeat copies
@@ -177,7 +179,8 @@ private:
 
     void voice(const std::vector<std::string_view>& w) {
         args(w, 1);
-        m_voice = Voice{.instrument = instrumentNamed(w[1]), .markEvent = m_r.events.size()};
+        if (m_voice) m_ended.push_back(*m_voice);
+        m_voice = Voice{.line = m_line, .instrument = instrumentNamed(w[1]), .markEvent = m_r.events.size()};
     }
 
     Voice& currentVoice(std::string_view what) {
@@ -238,8 +241,27 @@ private:
         m_r.events.push_back(e);
     }
 
+public:
+    // A loop repeats seamlessly only if every voice fills it: a shorter one is a slip.
+    std::optional<std::string> unevenVoice() {
+        if (m_voice) m_ended.push_back(*m_voice), m_voice.reset();
+        if (!m_r.loop) return std::nullopt;
+        double longest = 0;
+        for (auto& v : m_ended) longest = std::max(longest, v.beat);
+        for (auto& v : m_ended)
+            if (longest - v.beat > 1e-6) {
+                std::ostringstream s;
+                s << v.line << ": voice ends at beat " << v.beat << " but the loop lasts " << longest << " beats";
+                return s.str();
+            }
+        return std::nullopt;
+    }
+
+private:
     Recipe& m_r;
+    int m_line = 0;
     std::optional<Voice> m_voice;
+    std::vector<Voice> m_ended;
     double m_length = 1; // beats of a note token without its own length
 };
 
@@ -258,11 +280,15 @@ std::optional<Recipe> parseRecipe(std::string_view text, std::string_view name, 
         auto w = words(line);
         if (w.empty()) continue;
         try {
-            p.statement(w);
+            p.statement(w, lineNo);
         } catch (const Fault& f) {
             error = std::string(name) + ":" + std::to_string(lineNo) + ": " + f.what;
             return std::nullopt;
         }
+    }
+    if (auto uneven = p.unevenVoice()) {
+        error = std::string(name) + ":" + *uneven;
+        return std::nullopt;
     }
     if (r.events.empty()) {
         error = std::string(name) + ": the recipe makes no sound";
