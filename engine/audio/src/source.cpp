@@ -37,17 +37,17 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::setClip(Res<AudioClip> clip) {
     m_clip = std::move(clip);
-    mixer().setClip(voice(), shared(m_clip));
+    if (m_voice) mixer().setClip(m_voice, shared(m_clip));
 }
 
 void AudioSource::setVolume(float volume) {
     m_volume = volume;
-    mixer().setVolume(voice(), volume);
+    if (m_voice) mixer().setVolume(m_voice, volume);
 }
 
 void AudioSource::setLoop(bool loop) {
     m_loop = loop;
-    mixer().setLoop(voice(), loop);
+    if (m_voice) mixer().setLoop(m_voice, loop);
 }
 
 void AudioSource::play() { mixer().play(voice()); }

@@ -27,7 +27,8 @@ private:
 
 // Plays one clip at a time (play, pause, stop, position) and any number of one-shots over it.
 // Positions are seconds of the clip; they move with real time, whatever the time scale.
-// Scene fields: "clip", "volume", "loop", "playOnAwake".
+// Scene fields: "clip", "volume", "loop", "playOnAwake". The setters may be called before the
+// source is attached; everything else needs it attached to an object of a world.
 class AudioSource : public Component {
     YB_COMPONENT(AudioSource)
 public:
