@@ -95,9 +95,9 @@ void Mixer::setPosition(VoiceId id, double seconds) {
     std::lock_guard lock(m_mutex);
     Voice* v = find(id);
     if (!v) return;
-    double frames = std::llround(std::max(seconds, 0.0) * kMixRate);
+    auto frames = std::size_t(std::llround(std::max(seconds, 0.0) * kMixRate));
     std::size_t end = v->clip ? v->clip->frames() : 0;
-    v->pos = std::min(std::size_t(frames), end);
+    v->pos = std::min(frames, end);
 }
 
 void Mixer::playOneShot(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume) {
