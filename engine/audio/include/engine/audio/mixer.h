@@ -1,0 +1,82 @@
+#pragma once
+// The mixer: every voice (one per audio source) and its one-shots, summed into float stereo
+// frames. The game thread changes voices; a backend thread pulls frames with mix(). Every call
+// takes the mixer's lock, so both sides may call at any time.
+#include "engine/audio/clip.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace yb {
+
+class Mixer {
+public:
+    using VoiceId = std::uint32_t;
+
+    // A new voice: no clip, stopped, volume 1, not looping.
+    VoiceId addVoice();
+    void removeVoice(VoiceId id);
+
+    // Setting a clip (even the same one) stops the voice and rewinds it.
+    void setClip(VoiceId id, std::shared_ptr<const AudioClip> clip);
+    void setVolume(VoiceId id, float volume);
+    void setLoop(VoiceId id, bool loop);
+
+    // Plays from the current position; a voice already playing restarts from the start.
+    // A voice without a clip stays stopped.
+    void play(VoiceId id);
+    // Keeps the position; play() continues from it.
+    void pause(VoiceId id);
+    // Ends playback and rewinds.
+    void stop(VoiceId id);
+    bool isPlaying(VoiceId id) const;
+    // Playback position in seconds. A clip that ends without looping stops and rewinds to 0.
+    double position(VoiceId id) const;
+    // Clamped to [0, clip length]; takes effect while playing, paused or stopped.
+    void setPosition(VoiceId id, double seconds);
+
+    // Plays `clip` once over the voice at volume * the voice's volume, whether or not the voice
+    // itself plays; pause() and stop() leave one-shots running.
+    void playOneShot(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume);
+
+    // The global mute: output is silence, but every position keeps moving.
+    void setMuted(bool muted);
+    bool muted() const;
+
+    // Advances every playing voice by `frames` and writes their sum as interleaved stereo
+    // (2 * frames floats, not clamped). With out == nullptr positions move but nothing is summed.
+    void mix(float* out, std::size_t frames);
+
+    // Frees the one-shots that have finished, on the caller's thread (the game's), so that
+    // the mixing thread never frees a clip.
+    void collect();
+
+private:
+    struct OneShot {
+        std::shared_ptr<const AudioClip> clip;
+        float volume = 1;
+        std::size_t pos = 0;
+    };
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        std::size_t pos = 0; // frames
+        float volume = 1;
+        bool loop = false;
+        bool playing = false;
+        std::vector<OneShot> oneShots;
+    };
+
+    Voice* find(VoiceId id);
+    const Voice* find(VoiceId id) const;
+    static void mixVoice(Voice& v, float* out, std::size_t frames);
+
+    mutable std::mutex m_mutex;
+    std::unordered_map<VoiceId, Voice> m_voices;
+    VoiceId m_next = 1;
+    bool m_muted = false;
+};
+
+} // namespace yb
