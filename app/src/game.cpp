@@ -1,6 +1,9 @@
 #include "app/game.h"
 
 #include "engine/anim/register.h"
+#include "engine/audio/backend.h"
+#include "engine/audio/clip.h"
+#include "engine/audio/register.h"
 #include "engine/core.h"
 #include "engine/data/file_scenes.h"
 #include "engine/data/resources.h"
@@ -9,6 +12,7 @@
 #include "toolkit/register.h"
 
 #include <cstdlib>
+#include <span>
 #include <sstream>
 
 namespace yb {
@@ -18,6 +22,7 @@ void registerGameComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    registerAudioComponents();
     registerParticleComponents();
     registerAnimComponents();
     registerToolkitComponents();
@@ -36,11 +41,23 @@ std::vector<std::filesystem::path> dataRoots() {
     return roots;
 }
 
+void addAudioClips(Resources& resources) {
+    resources.addLoader({typeid(AudioClip), "AudioClip", {".wav", ".ogg"},
+                         [](const LoadRequest& request, std::string& error) -> std::shared_ptr<Resource> {
+                             auto clip = loadClip(request.file.string());
+                             if (!clip) error = request.label + ": not a playable sound";
+                             return clip;
+                         }});
+}
+
 void setUpWorld(World& world) {
     registerGameComponents();
     auto& resources = world.service<Resources>();
     resources.setRoots(dataRoots());
+    addAudioClips(resources);
     world.setSceneSource(std::make_unique<FileScenes>(resources));
+    // The runner has no sound device; positions still move with the frames.
+    world.setService(openAudio(world, true));
 }
 
 } // namespace
