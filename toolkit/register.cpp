@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "toolkit/commands.h"
 #include "toolkit/followers.h"
+#include "toolkit/special_effect.h"
 #include "toolkit/tl_behaviour.h"
 
 namespace yb {
@@ -16,6 +17,7 @@ void registerToolkitComponents() {
     r.add<TriggerRelay>();
     r.add<GamePadButtonCommand>();
     r.add<DestroyObj>();
+    r.add<SpecialEffect>();
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();

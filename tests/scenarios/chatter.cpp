@@ -24,14 +24,17 @@ public:
     void onFirstFrame() override { say("first frame"); }
     void onFrame() override {
         auto& input = world().service<Input>();
-        if (input.pointerPressed()) say(fmt::format("pressed at {} {}", input.pointerPosition().x, input.pointerPosition().y));
+        if (input.pointerPressed())
+            say(fmt::format("pressed at {} {}", input.pointerPosition().x, input.pointerPosition().y));
         if (input.pointerReleased()) say("released");
         if (input.backPressed()) say("back");
     }
     void onPressed() override { say("clicked"); }
 
 private:
-    void say(const std::string& what) { logLine(fmt::format("{} {}: {}", world().time().frame, object().path(), what)); }
+    void say(const std::string& what) {
+        logLine(fmt::format("{} {}: {}", world().time().frame, object().path(), what));
+    }
 };
 
 } // namespace

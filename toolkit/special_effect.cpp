@@ -1,0 +1,48 @@
+#include "toolkit/special_effect.h"
+
+namespace yb {
+
+void SpecialEffect::visit(FieldVisitor& v) {
+    TLBehaviour::visit(v);
+    v.field("m_bAllAtOnce", m_bAllAtOnce);
+    v.field("m_arParticles", m_arParticles);
+    v.field("m_audioSource", m_audioSource);
+    v.field("m_arAudioClips", m_arAudioClips);
+    v.field("m_bUnParentOnPlay", m_bUnParentOnPlay);
+    v.op("play", [this] { play(); });
+}
+
+void SpecialEffect::play() {
+    if (m_bUnParentOnPlay) m_transThis->setParent(nullptr, true);
+    if (m_bAllAtOnce)
+        playAll();
+    else
+        playOneOfEach();
+}
+
+void SpecialEffect::playAll() {
+    for (auto& particles : m_arParticles)
+        if (particles) particles->play();
+    for (auto& clip : m_arAudioClips)
+        playClip(clip);
+}
+
+void SpecialEffect::playOneOfEach() {
+    const int effects = static_cast<int>(m_arParticles.size());
+    const int clips = static_cast<int>(m_arAudioClips.size());
+    auto& random = world().random();
+    int chosen = -1;
+    if (effects > 0) {
+        chosen = random.range(0, effects);
+        if (auto& particles = m_arParticles[static_cast<std::size_t>(chosen)]) particles->play();
+    }
+    if (!m_audioSource || clips == 0) return;
+    const int clip = (chosen >= 0 && clips == effects) ? chosen : random.range(0, clips);
+    playClip(m_arAudioClips[static_cast<std::size_t>(clip)]);
+}
+
+void SpecialEffect::playClip(const Res<AudioClip>& clip) {
+    if (m_audioSource && clip) m_audioSource->playOneShot(clip);
+}
+
+} // namespace yb

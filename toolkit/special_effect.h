@@ -1,0 +1,32 @@
+#pragma once
+// Feedback for a tap, a break or a finish: particle effects and sounds, all at once or one of
+// each at random, optionally detached first so they outlive their owner.
+#include "engine/audio/source.h"
+#include "engine/particles/particle_system.h"
+#include "toolkit/tl_behaviour.h"
+
+#include <vector>
+
+namespace yb {
+
+class SpecialEffect : public TLBehaviour {
+    YB_COMPONENT(SpecialEffect)
+public:
+    bool m_bAllAtOnce = false;
+    std::vector<Ref<ParticleSystem>> m_arParticles;
+    Ref<AudioSource> m_audioSource;
+    std::vector<Res<AudioClip>> m_arAudioClips;
+    bool m_bUnParentOnPlay = false;
+
+    void visit(FieldVisitor& v) override;
+    // In random mode with as many clips as particle effects, the clip that pairs with the
+    // chosen effect plays: scenes line them up as pairs (a sparkle with its chime).
+    void play();
+
+private:
+    void playAll();
+    void playOneOfEach();
+    void playClip(const Res<AudioClip>& clip);
+};
+
+} // namespace yb
