@@ -400,6 +400,11 @@ void World::applyPendingSceneLoads() {
 
 // --- Frame hooks -------------------------------------------------------------------------------
 
+void World::notifyApplicationPause(bool paused) {
+    CallbackScope scope(*this);
+    forEachBehaviour([paused](Behaviour& b) { b.onApplicationPause(paused); });
+}
+
 void World::addFrameHooks(FrameHooks& hooks) {
     if (std::find(m_hooks.begin(), m_hooks.end(), &hooks) == m_hooks.end()) m_hooks.push_back(&hooks);
 }

@@ -75,6 +75,8 @@ public:
     // The primary pointer went down / up over this object's collider (through the main camera).
     virtual void onPressed() {}
     virtual void onReleased() {}
+    // The application went to the background (true) or came back (false).
+    virtual void onApplicationPause(bool /*paused*/) {}
 
     // Starts a timed sequence owned by this behaviour; its first step runs now. Sequences end
     // when stopped, or when the object is deactivated or destroyed; disabling the behaviour

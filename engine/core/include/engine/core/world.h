@@ -149,6 +149,9 @@ public:
         m_services[typeid(T)] = std::move(holder);
         return ref;
     }
+    // The platform reports the application going to the background (true) or coming back;
+    // every active behaviour hears it.
+    void notifyApplicationPause(bool paused);
     void addFrameHooks(FrameHooks& hooks);
     void removeFrameHooks(FrameHooks& hooks);
 
