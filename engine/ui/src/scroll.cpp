@@ -19,11 +19,11 @@ void UiScrollList::visit(FieldVisitor& v) {
     v.field("m_fMomentumAmount", m_fMomentumAmount);
 }
 
-void UiScrollList::onCreate() {
-    if (!m_transContent && !object().children().empty()) m_transContent = &object().children().front()->transform();
+Transform* UiScrollList::content() const {
+    if (Transform* t = m_transContent.get()) return t;
+    const auto& children = object().children();
+    return children.empty() ? nullptr : &children.front()->transform();
 }
-
-Transform* UiScrollList::content() const { return m_transContent.get(); }
 UiPanel* UiScrollList::panel() const { return object().getComponent<UiPanel>(); }
 
 glm::vec3 UiScrollList::restrict(glm::vec3 local) const {

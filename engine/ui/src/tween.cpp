@@ -61,7 +61,7 @@ void Tween::advance(float dt) {
     m_fFactor += float(m_iDirection) * step;
     switch (m_eStyle) {
     case TweenStyle::Once:
-        if (m_fFactor >= 1 || m_fFactor <= 0) {
+        if (m_iDirection > 0 ? m_fFactor >= 1 : m_fFactor <= 0) {
             m_fFactor = std::clamp(m_fFactor, 0.0f, 1.0f);
             sample(m_fFactor, true);
             finish();

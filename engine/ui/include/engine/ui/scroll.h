@@ -31,7 +31,6 @@ public:
     std::vector<std::function<void()>> onDragFinished;
 
     void visit(FieldVisitor& v) override;
-    void onCreate() override;
     void onFrame() override;
 
     Transform* content() const;
