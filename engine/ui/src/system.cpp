@@ -71,8 +71,13 @@ void UiSystem::detach(UiRoot& root) {
 void UiSystem::collect() {
     m_entries.clear();
     std::erase_if(m_roots, [](const Ref<UiRoot>& r) { return !r; });
-    for (auto& root : m_roots)
-        if (root->isActiveAndEnabled()) collect(root->object(), *root, 1.0f, UiClip{}, 0);
+    m_worldToRoot.clear();
+    m_worldToRoot.reserve(m_roots.size()); // entries point into it
+    for (auto& root : m_roots) {
+        if (!root->isActiveAndEnabled()) continue;
+        m_worldToRoot.push_back(root->transform().worldToLocal());
+        collect(root->object(), *root, 1.0f, UiClip{}, 0);
+    }
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         return a.widget->m_iDepth < b.widget->m_iDepth;
@@ -91,7 +96,7 @@ void UiSystem::collect(SceneObject& object, const UiRoot& root, float alpha, con
     for (auto* w : object.getComponents<Widget>()) {
         if (!w->enabled()) continue;
         w->updateLayout();
-        m_entries.push_back({w, &root, alpha, inner, panelDepth});
+        m_entries.push_back({w, &root, &m_worldToRoot.back(), alpha, inner, panelDepth});
     }
     for (auto& child : object.children()) collect(*child, root, alpha, inner, panelDepth);
 }
@@ -113,6 +118,10 @@ bool UiSystem::hits(const Entry& e, glm::vec2 pixel) const {
 
 Widget* UiSystem::hitTest(glm::vec2 pixel) {
     collect();
+    return topAt(pixel);
+}
+
+Widget* UiSystem::topAt(glm::vec2 pixel) const {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
         if (hits(*it, pixel)) return it->widget;
     return nullptr;
@@ -129,8 +138,7 @@ const UiDrawList& UiSystem::drawList() {
     UiDrawBuilder builder(m_list);
     for (const Entry& e : m_entries) {
         if (e.alpha <= 0) continue;
-        builder.begin(e.root->transform().worldToLocal() * e.widget->transform().localToWorld(), *e.root, e.alpha,
-                      e.clip);
+        builder.begin(*e.worldToRoot * e.widget->transform().localToWorld(), *e.root, e.alpha, e.clip);
         e.widget->build(builder);
     }
     return m_list;
@@ -139,15 +147,16 @@ const UiDrawList& UiSystem::drawList() {
 void UiSystem::presses(World& world) {
     const Input& in = world.service<Input>();
     glm::vec2 pixel = in.pointerPosition();
+    collect(); // once: press handlers change the UI only for the frames after this one
     // A quick tap presses and releases within one frame: both run, in that order.
     if (in.pointerPressed()) routePress(pixel);
     if (in.pointerHeld() && m_pressed) routeHold(pixel, world.time().unscaledDt);
     if (in.pointerReleased()) routeRelease(pixel);
-    updateHover(in.pointerHeld() ? nullptr : hitTest(pixel));
+    updateHover(in.pointerHeld() ? nullptr : topAt(pixel));
 }
 
 void UiSystem::routePress(glm::vec2 pixel) {
-    Widget* over = hitTest(pixel);
+    Widget* over = topAt(pixel);
     m_pressed = over;
     m_pressPixel = m_lastPixel = pixel;
     m_dragging = false;
@@ -168,14 +177,14 @@ void UiSystem::routeHold(glm::vec2 pixel, float dt) {
     }
     m_lastPixel = pixel;
     if (button && !m_dragging)
-        button->setState(hitTest(pixel) == m_pressed.get() ? UiButtonState::Pressed : UiButtonState::Normal);
+        button->setState(topAt(pixel) == m_pressed.get() ? UiButtonState::Pressed : UiButtonState::Normal);
 }
 
 void UiSystem::routeRelease(glm::vec2 pixel) {
     UiButton* button = buttonOf(m_pressed.get());
     if (m_dragging) {
         if (UiScrollList* list = m_dragList.get()) list->endDrag();
-    } else if (button && m_pressed && hitTest(pixel) == m_pressed.get()) {
+    } else if (button && m_pressed && topAt(pixel) == m_pressed.get()) {
         button->setState(UiButtonState::Normal);
         button->click();
     }

@@ -38,6 +38,7 @@ private:
     struct Entry {
         Widget* widget;
         const UiRoot* root;
+        const glm::mat4* worldToRoot;
         float alpha;
         UiClip clip;
         int panelDepth;
@@ -45,6 +46,7 @@ private:
     void collect();
     void collect(SceneObject& object, const UiRoot& root, float alpha, const UiClip& clip, int panelDepth);
     bool hits(const Entry& e, glm::vec2 pixel) const;
+    Widget* topAt(glm::vec2 pixel) const; // over the last collect()
     void updateHover(Widget* over);
     void routePress(glm::vec2 pixel);
     void routeHold(glm::vec2 pixel, float dt);
@@ -53,6 +55,7 @@ private:
     World* m_world = nullptr;
     std::vector<Ref<UiRoot>> m_roots;
     std::vector<Entry> m_entries; // draw order after collect()
+    std::vector<glm::mat4> m_worldToRoot; // one per collected root
     UiDrawList m_list;
     Ref<Widget> m_pressed;
     Ref<UiButton> m_hovered;
