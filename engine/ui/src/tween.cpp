@@ -32,7 +32,12 @@ void Tween::play(bool forward) {
     m_iDirection = forward ? 1 : -1;
     // A run that starts from its resting end waits for the delay; a turn mid-way does not.
     bool atStart = forward ? m_fFactor <= 0 : m_fFactor >= 1;
-    if (atStart) m_fDelayLeft = m_fDelay;
+    if (atStart) {
+        m_fDelayLeft = m_fDelay;
+        // Show the start value now, not one frame late: a panel shown this frame must not
+        // flash at its laid-out place first.
+        sample(m_fFactor, false);
+    }
     setEnabled(true);
 }
 

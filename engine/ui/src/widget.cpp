@@ -45,6 +45,12 @@ glm::vec3 Widget::worldPoint(glm::vec2 fraction) const {
     return transform().transformPoint(glm::vec3(local, 0.0f));
 }
 
+std::optional<glm::vec2> Widget::screenCenter() const {
+    const UiRoot* root = findUiRoot(object());
+    if (!root) return std::nullopt;
+    return root->worldToScreen(worldPoint({0.5f, 0.5f}));
+}
+
 namespace {
 
 const Widget* parentWidget(const SceneObject& object) {

@@ -40,7 +40,13 @@ protected:
 };
 
 TEST_F(ButtonTest, AClickReachesTheBoundOperation) {
-    button("Play", {0, 0}, {200, 80}, "play");
+    UiButton& b = button("Play", {300, -100}, {200, 80}, "play");
+    b.transform().setLocalScale({0.5f, 0.5f, 1});
+    tap(*b.object().getComponent<Widget>()->screenCenter());
+    EXPECT_EQ(clicks, std::vector<std::string>{"play"});
+    b.transform().setLocalScale({1, 1, 1});
+    b.transform().setLocalPosition({0, 0, 0});
+    clicks.clear();
     tap(at(90, 30));
     EXPECT_EQ(clicks, std::vector<std::string>{"play"});
     tap(at(120, 0)); // outside the rectangle

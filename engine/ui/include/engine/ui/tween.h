@@ -38,7 +38,7 @@ public:
     bool isForward() const { return m_iDirection > 0; }
 
     // Enables the tween and runs it towards its end (forward) or its start (reverse) from
-    // where it stands.
+    // where it stands. Starting from the resting end samples there at once.
     void play(bool forward);
     void playForward() { play(true); }
     void playReverse() { play(false); }

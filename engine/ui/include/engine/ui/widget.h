@@ -6,6 +6,7 @@
 
 #include <array>
 #include <glm/mat4x4.hpp>
+#include <optional>
 #include <string_view>
 
 namespace yb {
@@ -53,6 +54,9 @@ public:
     glm::vec2 localMax() const { return (glm::vec2(1.0f) - m_v2Pivot) * m_v2Size; }
     // A point of the rectangle given as a fraction (0..1) of it, in world space.
     glm::vec3 worldPoint(glm::vec2 fraction) const;
+    // The rectangle's centre in screen pixels (where a scripted click presses); nullopt when
+    // the widget is under no UI root.
+    std::optional<glm::vec2> screenCenter() const;
 
     // Brings derived layout up to date before hit tests and drawing: the base places an
     // anchored widget on its parent rectangle; labels may also resize to their text.
