@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -17,6 +18,7 @@ void UiScrollList::visit(FieldVisitor& v) {
     v.field("m_transContent", m_transContent);
     v.field("m_fDampen", m_fDampen);
     v.field("m_fMomentumAmount", m_fMomentumAmount);
+    v.field("m_bRestrictWithinPanel", m_bRestrictWithinPanel);
 }
 
 Transform* UiScrollList::content() const {
@@ -89,10 +91,49 @@ void UiScrollList::endDrag() {
         if (l) l();
 }
 
+namespace {
+
+void widgetBounds(const SceneObject& o, const Transform& space, glm::vec2& lo, glm::vec2& hi) {
+    if (!o.activeInHierarchy()) return;
+    for (auto* w : o.getComponents<Widget>())
+        for (glm::vec2 f : {glm::vec2{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+            glm::vec2 p(space.inverseTransformPoint(w->worldPoint(f)));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    for (auto& child : o.children()) widgetBounds(*child, space, lo, hi);
+}
+
+} // namespace
+
+glm::vec3 UiScrollList::outOfBounds() const {
+    UiPanel* p = panel();
+    Transform* c = content();
+    if (!p || !p->m_bClip || !c) return glm::vec3(0.0f);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    widgetBounds(c->object(), p->transform(), lo, hi);
+    if (lo.x > hi.x) return glm::vec3(0.0f); // no widgets
+    const UiRect& r = p->m_rectClip;
+    glm::vec2 clipLo{r.x, r.y}, clipHi{r.x + r.width, r.y + r.height};
+    glm::vec2 off{0.0f};
+    for (int a = 0; a < 2; ++a) {
+        if (hi[a] - lo[a] <= clipHi[a] - clipLo[a]) off[a] = a == 0 ? clipLo.x - lo.x : clipHi.y - hi.y;
+        else if (lo[a] > clipLo[a]) off[a] = clipLo[a] - lo[a];
+        else if (hi[a] < clipHi[a]) off[a] = clipHi[a] - hi[a];
+    }
+    glm::vec3 world = p->transform().transformVector(glm::vec3(off, 0.0f));
+    glm::vec3 allowed = restrict(toContentParent(world));
+    return glm::length(allowed) < 0.01f ? glm::vec3(0.0f) : world;
+}
+
 void UiScrollList::onFrame() {
     Transform* c = content();
     if (m_bDragging || !c) return;
     float dt = world().time().unscaledDt;
+    if (m_bRestrictWithinPanel && !m_springTarget) {
+        glm::vec3 back = outOfBounds();
+        if (back != glm::vec3(0.0f)) springBy(back, 13);
+    }
     if (m_springTarget) {
         glm::vec3 p = glm::mix(c->localPosition(), *m_springTarget, 1 - std::exp(-m_fSpringStrength * dt));
         if (glm::distance(p, *m_springTarget) < 0.01f) {

@@ -127,6 +127,30 @@ TEST_F(ScrollTest, ADragOverAButtonInTheListDoesNotClickIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ScrollTest, ARestrictedListSpringsBackInsideItsPanel) {
+    build(false);
+    list->m_bRestrictWithinPanel = true;
+    const float clipTop = 100 + 150, clipBottom = 100 - 150; // world y of the clip edges
+    auto top = [&] { return items[0]->position().y + 45; };
+    auto bottom = [&] { return items[9]->position().y - 45; };
+    frame(120); // the long list starts below the top edge: it aligns to it
+    EXPECT_NEAR(top(), clipTop, 1e-2);
+
+    press(at(0, 100));
+    moveTo(at(0, -100)); // pulled down, away from the top
+    for (int i = 0; i < 20; ++i) moveTo(at(0, -100));
+    release(at(0, -100));
+    frame(120);
+    EXPECT_NEAR(top(), clipTop, 1e-2);
+
+    press(at(0, 0));
+    moveTo(at(0, 20));
+    for (int i = 0; i < 100; ++i) moveTo(at(0, 20.0f + 20.0f * float(i))); // flung far up
+    release(at(0, 2000));
+    frame(240);
+    EXPECT_NEAR(bottom(), clipBottom, 1e-2);
+}
+
 // The centring step is virtual: a subclass moves the point and calls the base step.
 class CenterAbove : public UiCenterOnChild {
     YB_COMPONENT(CenterAbove)

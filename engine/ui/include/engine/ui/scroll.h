@@ -27,6 +27,9 @@ public:
     Ref<Transform> m_transContent; // the moving part; the first child if empty
     float m_fDampen = 6;           // momentum decays as exp(-dampen * t)
     float m_fMomentumAmount = 1;   // share of the release speed kept as momentum
+    // Springs the content back when it leaves the panel's clip area (short content aligns to
+    // the top or left). Off by default: it would fight a centre-on-child helper at the ends.
+    bool m_bRestrictWithinPanel = false;
 
     std::vector<std::function<void()>> onDragFinished;
 
@@ -51,6 +54,9 @@ public:
     // Glides the content by a world-space offset; strength <= 0 jumps at once. Stops momentum.
     void springBy(const glm::vec3& worldDelta, float strength);
     bool isSpringing() const { return m_springTarget.has_value(); }
+    // The world-space move that would bring the content's widgets inside the panel's clip area
+    // (zero when they are inside, or without a clipping panel).
+    glm::vec3 outOfBounds() const;
 
 private:
     glm::vec3 restrict(glm::vec3 local) const;
