@@ -99,10 +99,6 @@ void Tween::finish() {
 
 namespace {
 
-Color lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 Widget* anchoredWidget(const SceneObject& o) {
     auto* w = o.getComponent<Widget>();
     return w && w->m_eAnchor != UiAnchor::None ? w : nullptr;
@@ -115,13 +111,9 @@ void reportMissing(const Component& tween, const char* what) {
 } // namespace
 
 void TweenPosition::visit(FieldVisitor& v) {
-    Tween::visit(v);
-    v.field("from", from);
-    v.field("to", to);
+    TweenBetween::visit(v);
     v.field("worldSpace", worldSpace);
 }
-
-void TweenPosition::OnUpdate(float factor, bool) { setValue(from * (1 - factor) + to * factor); }
 
 glm::vec3 TweenPosition::value() const {
     if (worldSpace) return transform().position();
@@ -140,40 +132,16 @@ void TweenPosition::setValue(const glm::vec3& p) {
     }
 }
 
-void TweenScale::visit(FieldVisitor& v) {
-    Tween::visit(v);
-    v.field("from", from);
-    v.field("to", to);
-}
+glm::vec3 TweenScale::value() const { return transform().localScale(); }
+void TweenScale::setValue(const glm::vec3& s) { transform().setLocalScale(s); }
 
-void TweenScale::OnUpdate(float factor, bool) { transform().setLocalScale(from * (1 - factor) + to * factor); }
-void TweenScale::SetStartToCurrentValue() { from = transform().localScale(); }
-void TweenScale::SetEndToCurrentValue() { to = transform().localScale(); }
-
-void TweenRotation::visit(FieldVisitor& v) {
-    Tween::visit(v);
-    v.field("from", from);
-    v.field("to", to);
-}
-
-void TweenRotation::OnUpdate(float factor, bool) {
-    transform().setLocalEulerAngles(from * (1 - factor) + to * factor);
-}
-void TweenRotation::SetStartToCurrentValue() { from = transform().localEulerAngles(); }
-void TweenRotation::SetEndToCurrentValue() { to = transform().localEulerAngles(); }
-
-void TweenAlpha::visit(FieldVisitor& v) {
-    Tween::visit(v);
-    v.field("from", from);
-    v.field("to", to);
-}
+glm::vec3 TweenRotation::value() const { return transform().localEulerAngles(); }
+void TweenRotation::setValue(const glm::vec3& degrees) { transform().setLocalEulerAngles(degrees); }
 
 void TweenAlpha::onCreate() {
     Tween::onCreate();
     if (!object().getComponent<UiPanel>() && !object().getComponent<Widget>()) reportMissing(*this, "panel or widget");
 }
-
-void TweenAlpha::OnUpdate(float factor, bool) { setValue(from * (1 - factor) + to * factor); }
 
 float TweenAlpha::value() const {
     if (auto* p = object().getComponent<UiPanel>()) return p->alpha();
@@ -181,15 +149,9 @@ float TweenAlpha::value() const {
     return 0;
 }
 
-void TweenAlpha::setValue(float a) {
+void TweenAlpha::setValue(const float& a) {
     if (auto* p = object().getComponent<UiPanel>()) p->setAlpha(a);
     else if (auto* w = object().getComponent<Widget>()) w->setAlpha(a);
-}
-
-void TweenColor::visit(FieldVisitor& v) {
-    Tween::visit(v);
-    v.field("from", from);
-    v.field("to", to);
 }
 
 void TweenColor::onCreate() {
@@ -197,14 +159,13 @@ void TweenColor::onCreate() {
     if (!object().getComponent<Widget>()) reportMissing(*this, "widget");
 }
 
-void TweenColor::OnUpdate(float factor, bool) {
-    if (auto* w = object().getComponent<Widget>()) w->setColor(lerp(from, to, factor));
+Color TweenColor::value() const {
+    auto* w = object().getComponent<Widget>();
+    return w ? w->color() : Color{};
 }
-void TweenColor::SetStartToCurrentValue() {
-    if (auto* w = object().getComponent<Widget>()) from = w->color();
-}
-void TweenColor::SetEndToCurrentValue() {
-    if (auto* w = object().getComponent<Widget>()) to = w->color();
+
+void TweenColor::setValue(const Color& c) {
+    if (auto* w = object().getComponent<Widget>()) w->setColor(c);
 }
 
 } // namespace yb

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace yb {
@@ -18,6 +19,7 @@ inline std::array<std::string_view, 3> enumNames(TweenStyle) { return {"Once", "
 
 class Tween : public Behaviour {
 public:
+    static constexpr const char* kTypeName = "Tween"; // how handle fields name this base
     float m_fDuration = 1;      // seconds for the whole way; 0 jumps to the end
     float m_fDelay = 0;         // seconds before a run from the start (or from the end, reversed)
     Curve m_acCurve = Curve::linear(0, 0, 1, 1); // maps the time factor to the sampled factor
@@ -69,66 +71,76 @@ private:
     float m_fDelayLeft = 0;
 };
 
-// Moves the local position (default) or, with worldSpace, the world position. On an anchored
-// widget it moves the anchor offset, so anchoring and the tween agree.
-class TweenPosition final : public Tween {
-    YB_COMPONENT(TweenPosition)
+// The value between `from` (factor 0) and `to` (factor 1); subclasses say where it lives.
+template <class T>
+class TweenBetween : public Tween {
 public:
-    glm::vec3 from{0.0f}, to{0.0f};
-    bool worldSpace = false;
-    void visit(FieldVisitor& v) override;
-    void OnUpdate(float factor, bool isFinished) override;
+    T from{}, to{};
+
+    void visit(FieldVisitor& v) override {
+        Tween::visit(v);
+        v.field("from", from);
+        v.field("to", to);
+    }
+    void OnUpdate(float factor, bool) override { setValue(mixValues(from, to, factor)); }
     void SetStartToCurrentValue() override { from = value(); }
     void SetEndToCurrentValue() override { to = value(); }
-    glm::vec3 value() const;
-    void setValue(const glm::vec3& p);
+
+    virtual T value() const = 0;
+    virtual void setValue(const T& v) = 0;
+
+private:
+    static T mixValues(const T& a, const T& b, float t) {
+        if constexpr (std::is_same_v<T, Color>)
+            return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        else return a * (1 - t) + b * t;
+    }
 };
 
-class TweenScale final : public Tween {
+// Moves the local position (default) or, with worldSpace, the world position. On an anchored
+// widget it moves the anchor offset, so anchoring and the tween agree.
+class TweenPosition final : public TweenBetween<glm::vec3> {
+    YB_COMPONENT(TweenPosition)
+public:
+    bool worldSpace = false;
+    void visit(FieldVisitor& v) override;
+    glm::vec3 value() const override;
+    void setValue(const glm::vec3& p) override;
+};
+
+class TweenScale final : public TweenBetween<glm::vec3> {
     YB_COMPONENT(TweenScale)
 public:
-    glm::vec3 from{1.0f}, to{1.0f};
-    void visit(FieldVisitor& v) override;
-    void OnUpdate(float factor, bool isFinished) override;
-    void SetStartToCurrentValue() override;
-    void SetEndToCurrentValue() override;
+    TweenScale() { from = to = glm::vec3(1.0f); }
+    glm::vec3 value() const override;
+    void setValue(const glm::vec3& s) override;
 };
 
 // Euler angles in degrees, interpolated per component (so 0 to 360 turns a full circle).
-class TweenRotation final : public Tween {
+class TweenRotation final : public TweenBetween<glm::vec3> {
     YB_COMPONENT(TweenRotation)
 public:
-    glm::vec3 from{0.0f}, to{0.0f};
-    void visit(FieldVisitor& v) override;
-    void OnUpdate(float factor, bool isFinished) override;
-    void SetStartToCurrentValue() override;
-    void SetEndToCurrentValue() override;
+    glm::vec3 value() const override;
+    void setValue(const glm::vec3& degrees) override;
 };
 
 // The alpha of the panel on its object, else of the widget on it.
-class TweenAlpha final : public Tween {
+class TweenAlpha final : public TweenBetween<float> {
     YB_COMPONENT(TweenAlpha)
 public:
-    float from = 1, to = 1;
-    void visit(FieldVisitor& v) override;
+    TweenAlpha() { from = to = 1; }
     void onCreate() override;
-    void OnUpdate(float factor, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    float value() const;
-    void setValue(float a);
+    float value() const override;
+    void setValue(const float& a) override;
 };
 
 // The tint of the widget on its object, alpha included.
-class TweenColor final : public Tween {
+class TweenColor final : public TweenBetween<Color> {
     YB_COMPONENT(TweenColor)
 public:
-    Color from, to;
-    void visit(FieldVisitor& v) override;
     void onCreate() override;
-    void OnUpdate(float factor, bool isFinished) override;
-    void SetStartToCurrentValue() override;
-    void SetEndToCurrentValue() override;
+    Color value() const override;
+    void setValue(const Color& c) override;
 };
 
 } // namespace yb

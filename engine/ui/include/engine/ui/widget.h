@@ -30,6 +30,7 @@ struct UiRect {
 
 class Widget : public Component {
 public:
+    static constexpr const char* kTypeName = "Widget"; // how handle fields name this base
     int m_iDepth = 0;             // higher draws later (on top) within the same panel depth
     glm::vec2 m_v2Size{100, 100}; // local width and height, UI units
     glm::vec2 m_v2Pivot{0.5f, 0.5f}; // the rectangle point at the transform origin, 0..1
