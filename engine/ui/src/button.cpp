@@ -39,7 +39,8 @@ Widget* UiButton::target() const {
 
 void UiButton::onCreate() {
     if (auto* w = target()) m_colNormal = w->color();
-    else logError(fmt::format("button '{}': no widget to press", object().path()));
+    if (!object().getComponent<Widget>())
+        logError(fmt::format("button '{}': no widget on its object to press", object().path()));
 }
 
 void UiButton::onDisable() { setState(UiButtonState::Normal); }

@@ -116,6 +116,9 @@ TEST_F(ButtonTest, BrokenBindingsAreReportedAndTheRestStillRun) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "button 'UI Root/Play': the target of 'hit' is missing");
     EXPECT_EQ(errors[1], "button 'UI Root/Play': Clicker has no operation 'missing'");
+
+    make("Bare").addComponent<UiButton>();
+    EXPECT_EQ(errors.back(), "button 'UI Root/Bare': no widget on its object to press");
 }
 
 TEST_F(ButtonTest, ClickIsABindableOperationToo) {

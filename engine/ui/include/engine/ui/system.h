@@ -26,10 +26,10 @@ public:
     // The draw list for the current state, rebuilt on every call; valid until the next call.
     const UiDrawList& drawList();
     // The top-most widget under a pixel that takes presses (one with a button or a scroll list on
-    // its object, or m_bBlockPresses), or null.
+    // its object, or m_bBlockPresses), or null. Collider press routing asks this for the pointer
+    // position and leaves presses the UI takes alone, whichever hook runs first.
     Widget* hitTest(glm::vec2 pixel);
     // The widget the current press went down on (null while nothing is pressed over the UI).
-    // Collider press routing skips presses the UI took.
     Widget* pressedWidget() const { return m_pressed.get(); }
 
     void presses(World& world) override;
