@@ -2,6 +2,9 @@
 // Lays out its children in rows or columns of fixed cells.
 #include "engine/core/component.h"
 
+#include <array>
+#include <string_view>
+
 namespace yb {
 
 enum class UiArrangement { Horizontal, Vertical };

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 
 #include <functional>
+#include <array>
 #include <type_traits>
 #include <vector>
 
