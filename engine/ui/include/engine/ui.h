@@ -1,0 +1,16 @@
+#pragma once
+// The UI widget toolkit in one include.
+#include "engine/ui/button.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/grid.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/register.h"
+#include "engine/ui/root.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/system.h"
+#include "engine/ui/text_measure.h"
+#include "engine/ui/texture.h"
+#include "engine/ui/tween.h"
+#include "engine/ui/widget.h"
