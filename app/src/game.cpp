@@ -8,6 +8,7 @@
 #include "engine/data/file_scenes.h"
 #include "engine/data/resources.h"
 #include "engine/particles/register.h"
+#include "engine/ui/register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
 
@@ -25,6 +26,7 @@ void registerGameComponents() {
     registerAudioComponents();
     registerParticleComponents();
     registerAnimComponents();
+    registerUiComponents();
     registerToolkitComponents();
     registerShellComponents();
 }

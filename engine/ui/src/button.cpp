@@ -57,6 +57,11 @@ void UiButton::setState(UiButtonState s) {
     }
 }
 
+void UiButton::onReleased() {
+    setState(UiButtonState::Normal);
+    click();
+}
+
 void UiButton::click() {
     // Copies: a binding may load a scene or destroy this button while the list runs.
     auto bindings = m_arOnClick;

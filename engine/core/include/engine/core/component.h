@@ -72,7 +72,8 @@ public:
     virtual void onContactEnd(const Contact&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerLeave(Collider&) {}
-    // The primary pointer went down / up over this object's collider (through the main camera).
+    // The primary pointer went down / up over this object's collider (through the main camera),
+    // or a script pressed the object itself.
     virtual void onPressed() {}
     virtual void onReleased() {}
     // The application went to the background (true) or came back (false).

@@ -43,8 +43,11 @@ public:
     UiButtonState state() const { return m_eState; }
     void setState(UiButtonState s);
 
-    // Runs the bindings and listeners. Press routing calls it; so may the headless runner.
+    // Runs the bindings and listeners. Press routing calls it.
     void click();
+    // A press and release on the object itself (the headless runner's `click`) is a click.
+    void onPressed() override { setState(UiButtonState::Pressed); }
+    void onReleased() override;
 
 private:
     Widget* target() const;
