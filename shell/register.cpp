@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "shell/level_order.h"
+#include "shell/loading_screen.h"
 #include "shell/sound_manager.h"
 
 namespace yb {

@@ -106,6 +106,9 @@ inline WaitAwaiter seconds(float s) { return {{WaitKind::Scaled, s, {}}}; }
 // The same on unscaled real time.
 inline WaitAwaiter realSeconds(float s) { return {{WaitKind::Unscaled, s, {}}}; }
 // Resumes at the first later frame at which the condition holds (checked once per frame).
+// With g++ 12, a lambda that captures by value must not be a temporary of the co_await
+// expression (the compiler destroys it twice): name the awaiter first,
+//   auto ready = wait::until([op] { return op->isDone(); });  co_await ready;
 inline WaitAwaiter until(std::function<bool()> c) { return {{WaitKind::Until, 0, std::move(c)}}; }
 } // namespace wait
 
