@@ -4,6 +4,7 @@
 #include "shell/level_order.h"
 #include "shell/loading_screen.h"
 #include "shell/sound_manager.h"
+#include "shell/toggleable_panel.h"
 
 namespace yb {
 
