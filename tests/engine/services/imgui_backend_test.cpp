@@ -9,6 +9,15 @@
 
 #include <array>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The GL driver and SDL's video layer keep allocations for the life of the process (and unload
+// the code that made them), so the leak checker would blame them on this test.
+static void ignoreDriverAllocations(bool ignore) { ignore ? __lsan_disable() : __lsan_enable(); }
+#else
+static void ignoreDriverAllocations(bool) {}
+#endif
+
 namespace yb {
 namespace {
 
@@ -31,6 +40,7 @@ public:
 class ImGuiWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        ignoreDriverAllocations(true);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -47,6 +57,7 @@ protected:
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
+        ignoreDriverAllocations(false);
     }
     // RGBA at a position in GUI pixels (top-left origin; GL reads from the bottom).
     std::array<unsigned char, 4> pixel(int x, int y) {
