@@ -1,0 +1,21 @@
+#include "engine/services/link.h"
+
+#include "url.h"
+
+#include "engine/core/log.h"
+
+#include <fmt/format.h>
+
+namespace yb {
+
+bool LinkOpener::open(std::string_view url) {
+    if (!detail::hasWebScheme(url)) {
+        logError(fmt::format("open link: only http and https links are opened, not {}", url));
+        return false;
+    }
+    if (m_handler) m_handler(std::string(url));
+    else logLine(fmt::format("open link: {}", url));
+    return true;
+}
+
+} // namespace yb

@@ -1,0 +1,156 @@
+#include "engine/services/web.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <thread>
+
+namespace yb {
+namespace {
+
+// A one-connection web server on the loopback: it answers the first request with a fixed text,
+// or (silent) accepts the connection and never answers.
+class TestServer {
+public:
+    explicit TestServer(std::string reply, bool silent = false) : m_reply(std::move(reply)), m_silent(silent) {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(listen(m_listen, 4), 0);
+        socklen_t len = sizeof addr;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~TestServer() {
+        if (m_thread.joinable()) m_thread.join();
+        close(m_listen);
+    }
+
+    std::string url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", m_port, path); }
+    // The request the server received; read after the download returned.
+    const std::string& request() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_request;
+    }
+
+private:
+    static bool readable(int fd, int ms) {
+        pollfd p{fd, POLLIN, 0};
+        return poll(&p, 1, ms) == 1;
+    }
+    void serve() {
+        if (!readable(m_listen, 5000)) return;
+        int client = accept(m_listen, nullptr, nullptr);
+        if (client < 0) return;
+        char buf[4096];
+        while (m_request.find("\r\n\r\n") == std::string::npos && readable(client, 5000)) {
+            auto n = read(client, buf, sizeof buf);
+            if (n <= 0) break;
+            m_request.append(buf, static_cast<std::size_t>(n));
+        }
+        if (m_silent) {
+            // Hold the connection until the client gives up.
+            while (readable(client, 5000) && read(client, buf, sizeof buf) > 0) {}
+        } else {
+            (void)!write(client, m_reply.data(), m_reply.size());
+        }
+        close(client);
+    }
+
+    std::string m_reply;
+    bool m_silent;
+    int m_listen = -1;
+    int m_port = 0;
+    std::string m_request;
+    std::thread m_thread;
+};
+
+std::string httpReply(int status, std::string_view reason, std::string_view body, std::string_view extra = "") {
+    return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: {}\r\nConnection: close\r\n{}\r\n{}", status, reason,
+                       body.size(), extra, body);
+}
+
+TEST(Web, DownloadsTheAnswer) {
+    const std::string body = "[{\"anon\":1607731200}]";
+    TestServer server(httpReply(200, "OK", body));
+    auto r = download(server.url("/method/fql.query?query=now&format=json"), 5.0);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, body);
+    EXPECT_TRUE(r.error.empty());
+    EXPECT_EQ(server.request().rfind("GET /method/fql.query?query=now&format=json HTTP/1.1\r\n", 0), 0u);
+}
+
+TEST(Web, TimesOutWhenTheServerNeverAnswers) {
+    TestServer server("", true);
+    auto r = download(server.url("/"), 0.3);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+}
+
+TEST(Web, FailedAnswersAreResults) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        long status;
+    };
+    const Case cases[] = {
+        {"error status keeps its body", httpReply(404, "Not Found", "no such page"), 404},
+        {"redirect to a file is refused", httpReply(302, "Found", "", "Location: file:///etc/passwd\r\n"), 302},
+        {"not an HTTP answer", "garbage without a status line\r\n\r\n", 0},
+        {"answer cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server(c.reply);
+        auto r = download(server.url("/"), 5.0);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(r.error.empty());
+        if (c.status == 404) {
+            EXPECT_EQ(r.body, "no such page");
+        }
+    }
+}
+
+TEST(Web, RefusesWithoutConnecting) {
+    struct Case {
+        std::string url;
+        double timeout;
+    };
+    // A port nobody listens on: bound, then closed again.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    const std::string closedPort = fmt::format("http://127.0.0.1:{}/", ntohs(addr.sin_port));
+
+    for (const Case& c : {Case{"file:///etc/passwd", 1.0}, Case{"ftp://127.0.0.1/", 1.0}, Case{"127.0.0.1/x", 1.0},
+                          Case{"", 1.0}, Case{"http://", 1.0}, Case{"http://127.0.0.1/", 0.0},
+                          Case{"http://127.0.0.1/", -1.0}, Case{closedPort, 2.0}}) {
+        SCOPED_TRACE(c.url);
+        auto r = download(c.url, c.timeout);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+} // namespace
+} // namespace yb
