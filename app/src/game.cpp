@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "app/script.h"
+
 #include "engine/anim/register.h"
 #include "engine/audio/backend.h"
 #include "engine/audio/clip.h"
@@ -8,6 +10,7 @@
 #include "engine/data/file_scenes.h"
 #include "engine/data/resources.h"
 #include "engine/particles/register.h"
+#include "engine/services/adverts.h"
 #include "engine/ui/register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
@@ -60,6 +63,17 @@ void setUpWorld(World& world) {
     world.setSceneSource(std::make_unique<FileScenes>(resources));
     // The runner has no sound device; positions still move with the frames.
     world.setService(openAudio(world, true));
+    // Adverts answer as the input script says.
+    world.setService(std::make_unique<AdService>(AdMode::Scripted));
+}
+
+AdResult toAdResult(script::AdOutcome outcome) {
+    switch (outcome) {
+    case script::AdOutcome::Completed: return AdResult::Completed;
+    case script::AdOutcome::Skipped: return AdResult::Skipped;
+    case script::AdOutcome::Failed: break;
+    }
+    return AdResult::Failed;
 }
 
 } // namespace
@@ -67,6 +81,10 @@ void setUpWorld(World& world) {
 GameHooks yuleboxGame() {
     GameHooks game;
     game.setUp = setUpWorld;
+    game.adReady = [](World& world, const script::AdReady&) { world.service<AdService>().scriptReady(); };
+    game.adResult = [](World& world, const script::AdResult& e) {
+        world.service<AdService>().scriptResult(toAdResult(e.outcome));
+    };
     return game;
 }
 

@@ -9,8 +9,8 @@
 namespace yb {
 
 bool LinkOpener::open(std::string_view url) {
-    if (!detail::hasWebScheme(url)) {
-        logError(fmt::format("open link: only http and https links are opened, not {}", url));
+    if (!detail::hasLinkScheme(url)) {
+        logError(fmt::format("open link: only web and store links are opened, not {}", url));
         return false;
     }
     if (m_handler) m_handler(std::string(url));

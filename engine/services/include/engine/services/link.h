@@ -8,10 +8,10 @@ namespace yb {
 
 class LinkOpener {
 public:
-    // Receives only http and https addresses.
+    // Receives only web (http, https) and store (market) addresses.
     using Handler = std::function<void(const std::string& url)>;
 
-    // Hands an http or https address to the handler and returns true. Any other address is
+    // Hands a web or store address to the handler and returns true. Any other address is
     // refused with an error line: a link must never start a local program or open a file.
     bool open(std::string_view url);
 
