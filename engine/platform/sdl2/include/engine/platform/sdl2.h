@@ -32,6 +32,17 @@ inline WindowOptions landscapeWindow() {
     return o;
 }
 
+// A hidden window of the given drawable size: a GL context for offscreen rendering.
+inline WindowOptions hiddenWindow(int width, int height) {
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.resizable = false;
+    o.vsync = false;
+    o.hidden = true;
+    return o;
+}
+
 class Sdl2Platform final : public Platform {
 public:
     Sdl2Platform();
