@@ -193,6 +193,14 @@ void setInstanceLayout(GLuint buffer, std::size_t first) {
     }
 }
 
+namespace {
+void release(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+}
+} // namespace
+
 GpuMesh& MeshCache::get(const std::shared_ptr<Mesh>& mesh, GLuint instances) {
     Entry& e = m_entries[mesh.get()];
     if (e.gpu.vao && e.gpu.revision == mesh->revision) return e.gpu;
@@ -223,20 +231,13 @@ void MeshCache::sweep() {
             ++it;
             continue;
         }
-        GpuMesh& g = it->second.gpu;
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
+        release(it->second.gpu);
         it = m_entries.erase(it);
     }
 }
 
 MeshCache::~MeshCache() {
-    for (auto& [_, e] : m_entries) {
-        glDeleteVertexArrays(1, &e.gpu.vao);
-        glDeleteBuffers(1, &e.gpu.vbo);
-        glDeleteBuffers(1, &e.gpu.ibo);
-    }
+    for (auto& [_, e] : m_entries) release(e.gpu);
 }
 
 Renderer::Gpu::~Gpu() {

@@ -14,6 +14,7 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <string>
 
 namespace yb {
 namespace {
@@ -231,6 +232,58 @@ TEST_F(Render, SpritesShowTheirPictureUprightAndFlipped) {
     s.flipY = true;
     p = draw();
     EXPECT_NEAR(at(p, {0, 1, 0}).g, kPine.g * 255, 6);
+}
+
+// The build's rasterised art through the whole path: PNG, picture, texture, sprite, screen.
+TEST_F(Render, FirstScreenFromTheRasterisedArt) {
+    auto load = [](const char* path) {
+        auto pic = std::make_shared<Picture>();
+        const std::string file = std::string(YB_GENERATED_DATA) + "/resources/" + path + ".png";
+        int n = 0;
+        unsigned char* px = stbi_load(file.c_str(), &pic->width, &pic->height, &n, 4);
+        EXPECT_NE(px, nullptr) << file;
+        if (px) pic->rgba.assign(px, px + pic->width * pic->height * 4);
+        stbi_image_free(px);
+        pic->revision = 1;
+        return pic;
+    };
+    world.service<Input>().setScreenSize(720, 1280);
+    Camera& cam = camera();
+    cam.orthographic = true;
+    cam.orthographicSize = 6.4f; // 100 picture pixels per unit fill the portrait screen
+    auto sprite = [&](const char* path, glm::vec3 pos, int order, float scale = 1) -> SpriteRenderer& {
+        SceneObject& o = world.createObject(path);
+        o.transform().setPosition(pos);
+        o.transform().setLocalScale(glm::vec3(scale));
+        auto& s = o.addComponent<SpriteRenderer>();
+        s.sprite = Res<Picture>(load(path));
+        s.sortingOrder = order;
+        return s;
+    };
+    sprite("calendar/background", {0, 0, 5}, 0);
+    sprite("logo/yulebox", {0, 4.2f, 0}, 2, 0.65f);
+    const auto frame = load("calendar/door_frame");
+    for (int i = 0; i < 6; ++i) {
+        SpriteRenderer& door = sprite("calendar/door_frame", {(i % 3 - 1) * 2.2f, 0.6f - (i / 3) * 2.4f, 0}, 1, 0.75f);
+        door.sprite = Res<Picture>(frame);
+        SceneObject& label = world.createObject("Number");
+        label.transform().setPosition(door.transform().position() + glm::vec3(0, -0.1f, -0.1f));
+        auto& t = label.addComponent<TextMesh>();
+        t.text = std::to_string(i + 1);
+        t.font = FontFace::Festive;
+        t.size = 1.0f;
+        t.color = Color{0.75f, 0.1f, 0.15f, 1};
+        t.sortingOrder = 3;
+    }
+    const auto shot = std::filesystem::current_path() / "render_test_first_screen.png";
+    ASSERT_TRUE(render::captureScreenshot(world, *renderer, shot.string()));
+    Picture p = draw();
+    const Rgb sky = at(p, 20, 1200), snow = at(p, 360, 40);
+    EXPECT_LT(sky.r, 60);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(snow.r, 220);
+    const Rgb frameGold = at(p, {-2.2f - 0.8f, 0.6f, 0});
+    EXPECT_GT(frameGold.r, frameGold.b + 80);
 }
 
 } // namespace
