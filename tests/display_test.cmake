@@ -1,4 +1,5 @@
-# Tests that need a display run inside their own Xvfb server when xvfb-run is installed; without
+# Tests that need a display run inside their own Xvfb server when xvfb-run is installed (with
+# -noreset: a server that resets when its last client leaves refuses the next test's window); without
 # one they run as they are and skip themselves with a message if no window can be opened.
 include_guard(GLOBAL)
 find_program(XVFB_RUN xvfb-run)
@@ -10,7 +11,7 @@ function(yb_display_test name)
     if(XVFB_RUN)
         # Other test runs on the machine use xvfb-run -a too; starting the search for a free
         # display at a number drawn from the process id makes two of them rarely meet.
-        add_test(NAME ${name} COMMAND sh -c "exec ${XVFB_RUN} -a -n $((100 + $$ % 800)) -s '-screen 0 1920x1440x24' \"$0\""
+        add_test(NAME ${name} COMMAND sh -c "exec ${XVFB_RUN} -a -n $((100 + $$ % 800)) -s '-screen 0 1920x1440x24 -noreset' \"$0\""
                  $<TARGET_FILE:${name}>)
     else()
         add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace yb {
 namespace {
@@ -170,6 +171,25 @@ TEST_F(Sdl2, DeviceLanguageAndScreenSleep) {
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     platform.setSleepTimeout(SleepTimeout::SystemSetting);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+// Screenshots on machines with no display at all: a hidden window falls back to an offscreen
+// GL context, a visible one says why it cannot open.
+TEST(Sdl2Offscreen, HiddenWindowsNeedNoDisplay) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    {
+        Sdl2Platform visible;
+        EXPECT_FALSE(visible.openWindow(landscapeWindow()));
+    }
+    {
+        Sdl2Platform hidden;
+        ASSERT_TRUE(hidden.openWindow(hiddenWindow(320, 200)));
+        EXPECT_EQ(hidden.drawableSize(), glm::ivec2(320, 200));
+    }
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 } // namespace

@@ -27,6 +27,27 @@ void applySleepTimeout(SleepTimeout t) {
     else SDL_EnableScreenSaver();
 }
 
+// Starts SDL's video. A hidden window may fall back to the offscreen driver (EGL on Mesa),
+// which needs no display at all; a visible one needs a real display.
+bool startVideo(bool hidden) {
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
+    if (up && !isDisplayless(SDL_GetCurrentVideoDriver())) return true;
+    if (!hidden) {
+        const std::string why = up ? std::string("video driver ") + SDL_GetCurrentVideoDriver() : SDL_GetError();
+        if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        logError("No display to open a window on (" + why + "); run with --headless to play without one");
+        return false;
+    }
+    if (up && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") return true;
+    if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const bool offscreen = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER); // later visible windows look for a display again
+    if (offscreen) return true;
+    logError(std::string("Cannot start offscreen video: ") + SDL_GetError());
+    return false;
+}
+
 } // namespace
 
 glm::ivec2 Sdl2State::drawableSize() const {
@@ -57,18 +78,8 @@ Sdl2Platform::~Sdl2Platform() {
 
 bool Sdl2Platform::openWindow(const WindowOptions& options) {
     if (m->window) return true;
-    if (!m->videoUp) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-            logError(std::string("Cannot start the video system: ") + SDL_GetError() +
-                     "; run with --headless to play without a window");
-            return false;
-        }
-        m->videoUp = true;
-    }
-    if (isDisplayless(SDL_GetCurrentVideoDriver())) {
-        logError("No display to open a window on; run with --headless to play without one");
-        return false;
-    }
+    if (!m->videoUp && !startVideo(options.hidden)) return false;
+    m->videoUp = true;
     setGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
