@@ -21,7 +21,9 @@ public:
     void onFrame() override { transform().rotate({0, 90 * world().time().dt, 0}); }
 };
 
-void buildScene(World& world) {
+// cubesOnly: the same scene with 12-triangle cubes, which shows the engine's own cost per mesh
+// apart from the rasteriser's cost per triangle.
+void buildScene(World& world, bool cubesOnly = false) {
     world.service<Input>().setScreenSize(1280, 720);
     SceneObject& cam = world.createObject("Main Camera");
     cam.transform().setPosition({0, 0, -40});
@@ -35,7 +37,7 @@ void buildScene(World& world) {
         o.transform().setPosition({(i % 25 - 12) * 2.4f, (i / 25 - 10) * 1.5f, (i % 7) * 1.0f});
         o.transform().setEulerAngles({float(i * 7 % 360), float(i * 13 % 360), 0});
         auto& r = o.addComponent<MeshRenderer>();
-        r.shape = shapes[i % 5];
+        r.shape = cubesOnly ? "Cube" : shapes[i % 5];
         r.material->setColor(colours[i % 4]);
         o.addComponent<Spin>();
     }
@@ -58,7 +60,7 @@ void BM_Frame500LitMeshesDrawn(benchmark::State& state) {
     }
     {
         World world;
-        buildScene(world);
+        buildScene(world, state.range(0) == 1);
         renderer->attach(world);
         for (auto _ : state) {
             world.frame(kDt);
@@ -72,7 +74,7 @@ void BM_Frame500LitMeshesDrawn(benchmark::State& state) {
     }
     renderer.reset();
 }
-BENCHMARK(BM_Frame500LitMeshesDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame500LitMeshesDrawn)->ArgName("cubesOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Frame500LitMeshesNoDrawing(benchmark::State& state) {
     World world;
