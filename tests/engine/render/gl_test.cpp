@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -232,6 +233,25 @@ TEST_F(Render, SpritesShowTheirPictureUprightAndFlipped) {
     s.flipY = true;
     p = draw();
     EXPECT_NEAR(at(p, {0, 1, 0}).g, kPine.g * 255, 6);
+}
+
+TEST_F(Render, BillboardsFaceTheCameraBlendAndLastOneFrame) {
+    Camera& cam = camera();
+    cam.transform().setEulerAngles({0, 90, 0}); // looking along +x: billboards must still face it
+    cam.transform().setPosition({-10, 0, 0});
+    const Billboard glow[] = {{{0, 0, 0}, {3, 3}, 0, Color{0.5f, 0.5f, 0.5f, 1}, {0, 0, 1, 1}}};
+    int id = renderer->addCollector([&](Renderer& r, World&) { r.drawBillboards(nullptr, glow, BlendMode::Additive); });
+    Picture p = draw();
+    const Rgb lit = at(p, kW / 2, kH / 2), bg = at(p, 2, 2);
+    EXPECT_NEAR(lit.r, bg.r + 127, 3); // added onto the clear colour
+    EXPECT_NEAR(lit.b, std::min(255, bg.b + 127), 3);
+    renderer->removeCollector(id);
+    p = draw();
+    EXPECT_EQ(at(p, kW / 2, kH / 2).r, bg.r); // queued billboards do not outlive their frame
+    renderer->drawBillboards(nullptr, glow, BlendMode::Additive, 4);
+    cam.cullingMask = ~(1 << 4);
+    p = draw();
+    EXPECT_EQ(at(p, kW / 2, kH / 2).r, bg.r); // a layer the camera does not see
 }
 
 // The build's rasterised art through the whole path: PNG, picture, texture, sprite, screen.
