@@ -1,0 +1,80 @@
+#pragma once
+// The desktop backend on SDL2: a resizable window with an OpenGL 3.3 core context, the event
+// pump that feeds yb::Input, game controllers, and the device services of Platform.
+#include "engine/platform/platform.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+namespace yb {
+
+class Input;
+class World;
+struct Sdl2State;
+
+struct WindowOptions {
+    std::string title = "Yulebox";
+    int width = 720; // pixels; 720 x 1280 is the phone-shaped portrait window
+    int height = 1280;
+    bool resizable = true;
+    bool vsync = true;
+    // A hidden window still has its GL context: offscreen rendering and screenshots use it.
+    bool hidden = false;
+};
+
+inline WindowOptions portraitWindow() { return {}; }
+inline WindowOptions landscapeWindow() {
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    return o;
+}
+
+// A hidden window of the given drawable size: a GL context for offscreen rendering.
+inline WindowOptions hiddenWindow(int width, int height) {
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.resizable = false;
+    o.vsync = false;
+    o.hidden = true;
+    return o;
+}
+
+class Sdl2Platform final : public Platform {
+public:
+    Sdl2Platform();
+    ~Sdl2Platform() override;
+
+    std::string_view name() const override { return "sdl2"; }
+    void openUrl(std::string_view url) override;
+    std::string deviceLanguage() const override;
+    void setSleepTimeout(SleepTimeout timeout) override;
+
+    // Opens the window and makes its GL context current on this thread. Without a display (or
+    // without GL 3.3) it logs why, points to --headless and returns false.
+    bool openWindow(const WindowOptions& options);
+    void closeWindow();
+    bool hasWindow() const;
+    // The drawable area in pixels (larger than the window size on high-density screens).
+    glm::ivec2 drawableSize() const;
+
+    // Starts the input frame and feeds it every pending event: mouse (not the copies SDL makes
+    // of touches), touches, keys, controllers, arrow keys / d-pad / left stick as tilt, window
+    // size, background and quit.
+    void pumpEvents(Input& input);
+    void swapBuffers();
+
+private:
+    std::unique_ptr<Sdl2State> m;
+};
+
+// Opens a window (installing an Sdl2Platform as the world's Platform if it has none of that
+// kind), then runs frames until quit: events into the world's Input, perFrame (if given),
+// world.frame(dt) with the measured real step, which renders, then the buffer swap. Returns
+// the process exit status: 0 after a quit, 1 when no window could be opened.
+int runWindowed(World& world, const WindowOptions& options, std::function<void()> perFrame = {});
+
+} // namespace yb
