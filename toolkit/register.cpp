@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "toolkit/tl_behaviour.h"
+#include "toolkit/tl_rigidbody.h"
 
 namespace yb {
 
@@ -9,6 +10,7 @@ void registerToolkitComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<TLBehaviour>();
     r.add<Resetable>();
+    r.add<TLRigidbody>();
 }
 
 } // namespace yb
