@@ -34,8 +34,8 @@ TEST(TLRigidbody, CachesBodyAndCollidersOfItsOwnObjectOnce) {
     auto& tb = ball.addComponent<TLRigidbody>();
     EXPECT_EQ(tb.rigid2D(), &body);
     EXPECT_TRUE(tb.m_arColThis.empty()); // only its own object's colliders
-    w.destroy(ball);
-    EXPECT_EQ(tb.m_rigidThis.get(), nullptr);
+    w.destroy(body);
+    EXPECT_EQ(tb.rigid2D(), nullptr); // a destroyed body reads as absent
 
     SceneObject& off = w.createObject("off");
     off.setActive(false);

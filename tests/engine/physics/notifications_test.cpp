@@ -139,10 +139,11 @@ TEST_F(Notifications, LeavingTheSimulationInsideATriggerReportsLeftOnce) {
         auto& crateProbe = crate.addComponent<PhysicsProbe>();
         for (int i = 0; i < 100; ++i) fresh.frame(kFixedStep); // settles, and may fall asleep
         ASSERT_EQ(zoneProbe.events, std::vector<std::string>{"enter:crate"}) << c.name;
+        Ref<SceneObject> stillThere(&crate);
         c.leave(fresh, crate);
         for (int i = 0; i < 3; ++i) fresh.frame(kFixedStep);
         EXPECT_EQ(zoneProbe.events, (std::vector<std::string>{"enter:crate", "leave:crate"})) << c.name;
-        if (!crate.isDestroyed()) {
+        if (stillThere) {
             EXPECT_EQ(crateProbe.count("leave:zone"), c.bodySideHears ? 1 : 0) << c.name;
         }
     }
