@@ -5,6 +5,7 @@
 #include "toolkit/followers.h"
 #include "toolkit/special_effect.h"
 #include "toolkit/tl_behaviour.h"
+#include "toolkit/tl_rigidbody.h"
 
 namespace yb {
 
@@ -12,6 +13,7 @@ void registerToolkitComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<TLBehaviour>();
     r.add<Resetable>();
+    r.add<TLRigidbody>();
     r.add<TLCommand>();
     r.add<CmdToggleActivity>();
     r.add<TriggerRelay>();

@@ -1,0 +1,293 @@
+// Building Bullet objects for bodies and colliders, and keeping them placed where the scene is.
+#include "bullet_world.h"
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+#include <numeric>
+
+namespace yb {
+namespace detail {
+
+Collider* colliderOf(const btCollisionObject* o, int part) {
+    if (o->getUserIndex() == int(ObjectKind::Standalone)) return static_cast<Collider*>(o->getUserPointer());
+    auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
+    const BodyState* st = body ? body->physicsState() : nullptr;
+    if (!st || st->parts.empty()) return nullptr;
+    if (st->parts.size() == 1) return st->parts[0];
+    return part >= 0 && part < int(st->parts.size()) ? st->parts[part] : nullptr;
+}
+
+namespace {
+
+struct Side {
+    const Rigidbody* body = nullptr; // own body, or the body a trigger follows
+    bool trigger = false;
+    bool dynamic = false;
+};
+
+Side sideOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == int(ObjectKind::Standalone)) {
+        auto* c = static_cast<const Collider*>(o->getUserPointer());
+        return {c->attachedRigidbody(), c->isTrigger(), false};
+    }
+    auto* b = static_cast<const Rigidbody*>(o->getUserPointer());
+    return {b, false, !b->isKinematic()};
+}
+
+} // namespace
+
+bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false; // the layer matrix
+    const Side a = sideOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Side b = sideOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    return a.trigger || b.trigger || a.dynamic || b.dynamic;
+}
+
+} // namespace detail
+
+using detail::toBt;
+using detail::toGlm;
+
+namespace {
+
+// The Rigidbody on the collider's object or its nearest ancestor that has one.
+Rigidbody* nearestBody(const Collider& c) {
+    for (SceneObject* o = &c.object(); o; o = o->parent())
+        if (auto* b = o->getComponent<Rigidbody>()) return b;
+    return nullptr;
+}
+
+// The collider's shape, with its centre offset folded in (a one-child compound if needed).
+detail::ShapeSet standaloneShape(const Collider& c, const glm::vec3& scale) {
+    detail::ShapeSet set;
+    auto shape = detail::makeShape(c, scale);
+    if (!shape || c.center() == glm::vec3(0)) {
+        set.root = std::move(shape);
+        return set;
+    }
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c.center() * scale)), shape.get());
+    set.parts.push_back(std::move(shape));
+    set.root = std::move(compound);
+    return set;
+}
+
+} // namespace
+
+void Physics::addToWorld(btCollisionObject& o, int layer, bool body) {
+    const int group = static_cast<int>(layerBit(layer));
+    const int mask = layerBit(layer) ? static_cast<int>(m_layerMatrix[layer]) : 0;
+    if (body) m_impl->world.addRigidBody(btRigidBody::upcast(&o), group, mask);
+    else m_impl->world.addCollisionObject(&o, group, mask);
+}
+
+void Physics::resolve() {
+    if (!m_impl->structureDirty) return;
+    m_impl->structureDirty = false;
+    for (Collider* c : m_impl->colliders) {
+        Rigidbody* want = nearestBody(*c);
+        if (want && want->m_physics != this) want = nullptr; // a body not in the simulation
+        const bool standalone = c->m_isTrigger || !want;
+        if (want == c->m_body && !c->m_dirty && standalone == (c->m_standalone != nullptr)) continue;
+        if (c->m_body && !c->m_standalone) dropBody(*c->m_body);
+        dropStandalone(*c);
+        c->m_body = want;
+        c->m_dirty = false;
+        if (standalone) buildStandalone(*c);
+        else dropBody(*want);
+    }
+    for (Rigidbody* b : m_impl->bodies)
+        if (!b->m_state) buildBody(*b);
+    m_impl->structureDirty = false;
+}
+
+void Physics::buildBody(Rigidbody& b) {
+    auto st = std::make_unique<detail::BodyState>();
+    const Transform& t = b.transform();
+    const glm::vec3 pos = t.position();
+    const glm::quat rot = t.rotation();
+    const glm::quat invRot = glm::inverse(rot);
+
+    std::vector<btTransform> frames;
+    for (Collider* c : m_impl->colliders) {
+        if (c->m_body != &b || c->m_isTrigger) continue;
+        const Transform& ct = c->transform();
+        const glm::vec3 scale = ct.lossyScale();
+        auto shape = detail::makeShape(*c, scale);
+        if (!shape) continue;
+        c->m_part = static_cast<int>(st->parts.size());
+        st->parts.push_back(c);
+        frames.push_back(toBt(invRot * (ct.position() - pos), invRot * ct.rotation()) *
+                         btTransform(btQuaternion::getIdentity(), toBt(c->center() * scale)));
+        st->shape.parts.push_back(std::move(shape));
+    }
+
+    const float mass = b.m_isKinematic ? 0.f : b.m_mass;
+    const bool single = frames.size() == 1 && frames[0] == btTransform::getIdentity();
+    if (st->parts.empty()) {
+        st->shape.root = std::make_unique<btEmptyShape>();
+        st->inertiaPerKg = btVector3(0.1f, 0.1f, 0.1f);
+    } else if (single) {
+        st->shape.root = std::move(st->shape.parts[0]);
+        st->shape.parts.clear();
+        st->shape.root->calculateLocalInertia(1.f, st->inertiaPerKg);
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(frames.size()));
+        std::vector<btScalar> masses;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            compound->addChildShape(frames[i], st->shape.parts[i].get());
+            masses.push_back(detail::shapeVolume(*st->shape.parts[i]));
+        }
+        const btScalar total = std::accumulate(masses.begin(), masses.end(), btScalar(0));
+        for (btScalar& m : masses) m = total > 0 ? m / total : btScalar(1) / masses.size();
+        compound->calculatePrincipalAxisTransform(masses.data(), st->principal, st->inertiaPerKg);
+        st->principalInverse = st->principal.inverse();
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            compound->updateChildTransform(static_cast<int>(i), st->principalInverse * frames[i], false);
+        compound->recalculateLocalAabb();
+        st->shape.root = std::move(compound);
+    }
+
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, st->shape.root.get(),
+                                                  mass > 0 ? st->inertiaPerKg * mass : btVector3(0, 0, 0));
+    info.m_startWorldTransform = toBt(pos, rot) * st->principal;
+    st->body = std::make_unique<btRigidBody>(info);
+    st->body->setUserPointer(&b);
+    st->body->setUserIndex(int(detail::ObjectKind::Body));
+    if (b.m_isKinematic) {
+        st->body->setCollisionFlags(st->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        st->body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    st->placed = {pos, rot, t.lossyScale(), b.object().layer()};
+    btRigidBody& body = *st->body;
+    b.m_state = std::move(st);
+    addToWorld(body, b.object().layer(), true);
+    b.refresh();
+    b.setVelocity(b.m_velocity);
+    b.setAngularVelocity(b.m_angularVelocity);
+}
+
+void Physics::dropBody(Rigidbody& b) {
+    if (!b.m_state) return;
+    if (!b.m_isKinematic) {
+        b.m_velocity = toGlm(b.m_state->body->getLinearVelocity());
+        b.m_angularVelocity = toGlm(b.m_state->body->getAngularVelocity());
+    }
+    m_impl->world.removeRigidBody(b.m_state->body.get());
+    for (Collider* c : b.m_state->parts) c->m_part = -1;
+    b.m_state.reset();
+    m_impl->structureDirty = true;
+}
+
+void Physics::buildStandalone(Collider& c) {
+    const Transform& t = c.transform();
+    auto st = std::make_unique<detail::StandaloneCollider>();
+    st->shape = standaloneShape(c, t.lossyScale());
+    st->placed = {t.position(), t.rotation(), t.lossyScale(), c.object().layer()};
+    if (st->shape.root) {
+        st->object = std::make_unique<btCollisionObject>();
+        st->object->setCollisionShape(st->shape.root.get());
+        st->object->setWorldTransform(toBt(st->placed.position, st->placed.rotation));
+        st->object->setUserPointer(&c);
+        st->object->setUserIndex(int(detail::ObjectKind::Standalone));
+        if (c.m_isTrigger) {
+            // Kept awake so that a body resting inside still counts as inside.
+            st->object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            st->object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            st->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        }
+        addToWorld(*st->object, c.object().layer(), false);
+    }
+    c.m_standalone = std::move(st);
+}
+
+void Physics::dropStandalone(Collider& c) {
+    if (!c.m_standalone) return;
+    if (c.m_standalone->object) m_impl->world.removeCollisionObject(c.m_standalone->object.get());
+    c.m_standalone.reset();
+}
+
+void Physics::placeBodies() {
+    for (Rigidbody* b : m_impl->bodies) {
+        detail::BodyState* st = b->m_state.get();
+        if (!st) continue;
+        Transform& t = b->transform();
+        if (t.lossyScale() != st->placed.scale) { // the shapes follow the object's scale
+            dropBody(*b);
+            buildBody(*b);
+            st = b->m_state.get();
+        }
+        btRigidBody& body = *st->body;
+        if (const int layer = b->object().layer(); layer != st->placed.layer) {
+            m_impl->world.removeRigidBody(&body);
+            addToWorld(body, layer, true);
+            b->refresh();
+            st->placed.layer = layer;
+        }
+        const bool moved = b->m_movePosition || b->m_moveRotation;
+        if (b->m_movePosition) t.setPosition(*std::exchange(b->m_movePosition, std::nullopt));
+        if (b->m_moveRotation) t.setRotation(*std::exchange(b->m_moveRotation, std::nullopt));
+        const glm::vec3 pos = t.position();
+        const glm::quat rot = t.rotation();
+        if (b->m_isKinematic) {
+            // The interpolation pose still holds the last step's: Bullet derives the velocity
+            // that pushes dynamic bodies from the difference.
+            body.setWorldTransform(toBt(pos, rot) * st->principal);
+        } else if (moved || pos != st->placed.position || rot != st->placed.rotation) {
+            const btTransform w = toBt(pos, rot) * st->principal;
+            body.setWorldTransform(w);
+            body.setInterpolationWorldTransform(w);
+            body.activate(true);
+        }
+        st->placed.position = pos;
+        st->placed.rotation = rot;
+        st->linearBeforeStep = body.getLinearVelocity();
+        st->angularBeforeStep = body.getAngularVelocity();
+    }
+}
+
+void Physics::placeStandalones() {
+    for (Collider* c : m_impl->colliders) {
+        detail::StandaloneCollider* st = c->m_standalone.get();
+        if (!st) continue;
+        const Transform& t = c->transform();
+        if (t.lossyScale() != st->placed.scale) {
+            dropStandalone(*c);
+            buildStandalone(*c);
+            continue;
+        }
+        if (!st->object) continue;
+        if (const int layer = c->object().layer(); layer != st->placed.layer) {
+            m_impl->world.removeCollisionObject(st->object.get());
+            addToWorld(*st->object, layer, false);
+            st->placed.layer = layer;
+        }
+        const glm::vec3 pos = t.position();
+        const glm::quat rot = t.rotation();
+        if (pos == st->placed.position && rot == st->placed.rotation) continue;
+        st->object->setWorldTransform(toBt(pos, rot));
+        st->placed.position = pos;
+        st->placed.rotation = rot;
+    }
+}
+
+void Physics::readBodies() {
+    for (Rigidbody* b : m_impl->bodies) {
+        detail::BodyState* st = b->m_state.get();
+        if (!st || b->m_isKinematic || !st->body->isActive()) continue;
+        const btTransform w = st->body->getWorldTransform() * st->principalInverse;
+        Transform& t = b->transform();
+        t.setPosition(toGlm(w.getOrigin()));
+        t.setRotation(toGlm(w.getRotation()));
+        // Read back: a child's local conversion may round, and only code moves may teleport.
+        st->placed.position = t.position();
+        st->placed.rotation = t.rotation();
+    }
+}
+
+} // namespace yb

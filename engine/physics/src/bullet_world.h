@@ -1,0 +1,104 @@
+#pragma once
+// Internal: the Bullet side of the physics world. Nothing outside engine/physics/src sees Bullet.
+#include "engine/physics/physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace yb::detail {
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+// Which of ours a Bullet collision object stands for (its user index).
+enum class ObjectKind : int { Body = 1, Standalone = 2 };
+
+// A shape built for one collider, or for all solid parts of a body.
+struct ShapeSet {
+    std::unique_ptr<btCollisionShape> root;                // what the collision object uses
+    std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a compound root
+};
+
+// The last pose the physics world and the transform agreed on; a difference means code moved it.
+struct Placement {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+    int layer = 0;
+};
+
+struct BodyState {
+    ShapeSet shape;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> parts;  // child index of the compound -> collider
+    btTransform principal = btTransform::getIdentity(); // object frame -> centre-of-mass frame
+    btTransform principalInverse = btTransform::getIdentity();
+    btVector3 inertiaPerKg{1, 1, 1};
+    Placement placed;
+    btVector3 linearBeforeStep{0, 0, 0}; // velocities as the step found them, for contact reports
+    btVector3 angularBeforeStep{0, 0, 0};
+};
+
+struct StandaloneCollider {
+    ShapeSet shape;
+    std::unique_ptr<btCollisionObject> object;
+    Placement placed;
+};
+
+// The collider a contact point or ray hit refers to; `part` is the compound child index.
+Collider* colliderOf(const btCollisionObject* object, int part);
+
+// Shapes (shapes.cpp). nullptr when a collider has no usable shape (a hull of under 4 points).
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const glm::vec3& scale);
+float shapeVolume(const btCollisionShape& shape);
+
+class Filter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// An interacting collider pair, ordered by id.
+struct Pair {
+    std::uint64_t key = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    const btPersistentManifold* manifold = nullptr; // only during the scan that found it
+    bool operator<(const Pair& o) const { return key < o.key; }
+};
+
+// A pair ended because a collider left the simulation; delivered at the next notification
+// phase. Holding the topmost ancestors keeps both hierarchies in memory until then.
+struct PendingEnd {
+    std::shared_ptr<Collider> a, b;
+    std::shared_ptr<Referencable> rootA, rootB;
+    bool trigger = false;
+};
+
+struct PhysicsWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+
+    std::vector<Rigidbody*> bodies;   // in the simulation (active and enabled)
+    std::vector<Collider*> colliders;
+    bool structureDirty = false;      // bodies or colliders to (re)build before the next step
+    std::uint32_t nextId = 1;
+    std::uint64_t syncedFrame = 0;    // world frame of the last automatic sync for queries
+    bool syncedOnce = false;
+
+    std::vector<Pair> current;        // sorted by key
+    std::vector<Pair> scratch;
+    std::vector<PendingEnd> pendingEnds;
+    Ref<SceneObject> pressed;         // where the primary pointer went down
+};
+
+} // namespace yb::detail

@@ -1,0 +1,162 @@
+// Contact and trigger notifications: which collider pairs touch after a step, compared with
+// the step before.
+#include "bullet_world.h"
+
+#include "engine/core/object.h"
+
+#include <algorithm>
+
+namespace yb {
+namespace {
+
+// Solid contacts count a little before the surfaces meet (Bullet keeps contacts slightly apart).
+constexpr float kTouchSlop = 0.005f;
+
+std::uint64_t pairKey(const Collider& a, const Collider& b) {
+    return std::uint64_t(a.physicsId()) << 32 | b.physicsId();
+}
+
+std::shared_ptr<Collider> keep(Collider* c) { return std::static_pointer_cast<Collider>(c->shared_from_this()); }
+
+std::shared_ptr<Referencable> keepRoot(Collider& c) {
+    SceneObject* o = &c.object();
+    while (o->parent()) o = o->parent();
+    return o->shared_from_this();
+}
+
+template <class Fn>
+void toBehaviours(Collider& receiver, Fn&& fn) {
+    if (receiver.object().isDestroyed()) return;
+    std::vector<Behaviour*> list = receiver.object().getComponents<Behaviour>();
+    for (Behaviour* b : list)
+        if (b->isActiveAndEnabled()) fn(*b);
+}
+
+// Before the step: by now the solver has already stopped what collided.
+glm::vec3 velocityAt(const Collider& c, const glm::vec3& point) {
+    const Rigidbody* b = c.attachedRigidbody();
+    const detail::BodyState* st = b ? b->physicsState() : nullptr;
+    if (!st) return glm::vec3(0);
+    const btVector3 arm = detail::toBt(point) - st->body->getCenterOfMassPosition();
+    return detail::toGlm(st->linearBeforeStep + st->angularBeforeStep.cross(arm));
+}
+
+// The contact as `self` sees it; the manifold's normal points from its second object to its first.
+Contact contactFor(const detail::Pair& p, bool selfIsA) {
+    Contact c;
+    c.thisCollider = selfIsA ? p.a : p.b;
+    c.collider = selfIsA ? p.b : p.a;
+    c.rigidbody = c.collider->attachedRigidbody();
+    if (!p.manifold) return c;
+    for (int i = 0; i < p.manifold->getNumContacts(); ++i) {
+        const btManifoldPoint& mp = p.manifold->getContactPoint(i);
+        const Collider* c0 = detail::colliderOf(p.manifold->getBody0(), mp.m_index0);
+        const Collider* c1 = detail::colliderOf(p.manifold->getBody1(), mp.m_index1);
+        if (!((c0 == p.a && c1 == p.b) || (c0 == p.b && c1 == p.a))) continue;
+        const bool selfIsFirst = c0 == c.thisCollider;
+        glm::vec3 n = detail::toGlm(mp.m_normalWorldOnB);
+        c.points.push_back({detail::toGlm((mp.m_positionWorldOnA + mp.m_positionWorldOnB) * 0.5f),
+                            selfIsFirst ? n : -n, mp.getDistance()});
+    }
+    if (!c.points.empty()) {
+        const glm::vec3 at = c.points.front().point;
+        c.relativeVelocity = velocityAt(*c.collider, at) - velocityAt(*c.thisCollider, at);
+    }
+    return c;
+}
+
+struct Begin {
+    detail::Pair pair;
+    Contact forA, forB; // solid pairs only
+};
+
+void deliverBegin(const Begin& e) {
+    Collider& a = *e.pair.a;
+    Collider& b = *e.pair.b;
+    if (e.pair.trigger) {
+        toBehaviours(a, [&](Behaviour& x) { x.onTriggerEnter(b); });
+        toBehaviours(b, [&](Behaviour& x) { x.onTriggerEnter(a); });
+        return;
+    }
+    toBehaviours(a, [&](Behaviour& x) { x.onContactBegin(e.forA); });
+    toBehaviours(b, [&](Behaviour& x) { x.onContactBegin(e.forB); });
+}
+
+void deliverEnd(Collider& a, Collider& b, bool trigger) {
+    if (trigger) {
+        toBehaviours(a, [&](Behaviour& x) { x.onTriggerLeave(b); });
+        toBehaviours(b, [&](Behaviour& x) { x.onTriggerLeave(a); });
+        return;
+    }
+    detail::Pair p;
+    p.a = &a;
+    p.b = &b;
+    const Contact forA = contactFor(p, true), forB = contactFor(p, false);
+    toBehaviours(a, [&](Behaviour& x) { x.onContactEnd(forA); });
+    toBehaviours(b, [&](Behaviour& x) { x.onContactEnd(forB); });
+}
+
+} // namespace
+
+void Physics::endPairsOf(Collider& c) {
+    auto& cur = m_impl->current;
+    auto gone = std::stable_partition(cur.begin(), cur.end(), [&](const detail::Pair& p) { return p.a != &c && p.b != &c; });
+    for (auto it = gone; it != cur.end(); ++it)
+        m_impl->pendingEnds.push_back({keep(it->a), keep(it->b), keepRoot(*it->a), keepRoot(*it->b), it->trigger});
+    cur.erase(gone, cur.end());
+}
+
+void Physics::deliverPendingEnds() {
+    auto ends = std::move(m_impl->pendingEnds);
+    m_impl->pendingEnds.clear();
+    for (auto& e : ends) deliverEnd(*e.a, *e.b, e.trigger);
+}
+
+void Physics::scanPairs() {
+    auto& found = m_impl->scratch;
+    found.clear();
+    btDispatcher& d = *m_impl->world.getDispatcher();
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const float limit = trigger ? 0.f : kTouchSlop;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& mp = m->getContactPoint(k);
+            if (mp.getDistance() > limit) continue;
+            Collider* a = detail::colliderOf(o0, mp.m_index0);
+            Collider* b = detail::colliderOf(o1, mp.m_index1);
+            if (!a || !b || a == b) continue;
+            if (a->physicsId() > b->physicsId()) std::swap(a, b);
+            const std::uint64_t key = pairKey(*a, *b);
+            if (!found.empty() && found.back().key == key) continue;
+            found.push_back({key, a, b, trigger || a->isTrigger() || b->isTrigger(), m});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
+
+    // Compare with the previous step: what is new began, what is missing ended.
+    std::vector<detail::Pair> began, ended;
+    auto& cur = m_impl->current;
+    std::set_difference(found.begin(), found.end(), cur.begin(), cur.end(), std::back_inserter(began));
+    std::set_difference(cur.begin(), cur.end(), found.begin(), found.end(), std::back_inserter(ended));
+    for (auto& p : found) p.manifold = nullptr;
+    cur.swap(found);
+    if (began.empty() && ended.empty()) return;
+
+    // Handlers may deactivate colliders (ending more pairs) or free manifolds: take every
+    // contact's points before the first call, and keep the colliders in memory while we call.
+    std::vector<std::shared_ptr<Collider>> hold;
+    for (auto& p : ended) hold.insert(hold.end(), {keep(p.a), keep(p.b)});
+    for (auto& p : began) hold.insert(hold.end(), {keep(p.a), keep(p.b)});
+    std::vector<Begin> begins;
+    for (auto& p : began)
+        begins.push_back({p, p.trigger ? Contact{} : contactFor(p, true), p.trigger ? Contact{} : contactFor(p, false)});
+
+    for (auto& p : ended) deliverEnd(*p.a, *p.b, p.trigger);
+    for (auto& b : begins) deliverBegin(b);
+}
+
+} // namespace yb

@@ -1,0 +1,208 @@
+#include "physics_fixture.h"
+
+namespace yb::test {
+namespace {
+
+using Notifications = PhysicsScene;
+
+struct PassCase {
+    const char* name;
+    bool kinematicMover; // the mover is kinematic (driven) rather than falling
+    bool triggerOnMover; // the trigger travels, the obstacle stands still
+};
+
+class Mover : public Behaviour {
+    YB_COMPONENT(Mover)
+public:
+    glm::vec3 step{0, -0.1f, 0};
+    void onPhysicsStep() override {
+        auto* b = object().getComponent<Rigidbody>();
+        b->movePosition(transform().position() + step);
+    }
+};
+
+TEST_F(Notifications, BodyPassingThroughATriggerEntersOnceAndLeavesOnce) {
+    const PassCase cases[] = {
+        {"falling body, static trigger", false, false},
+        {"kinematic body, static trigger", true, false},
+        {"kinematic trigger, static box", true, true},
+    };
+    for (const PassCase& c : cases) {
+        World fresh;
+        auto& zone = fresh.createObject("zone");
+        zone.addComponent<BoxCollider>().setSize({4, 1, 4});
+        zone.getComponent<BoxCollider>()->setTrigger(!c.triggerOnMover);
+        auto& mover = fresh.createObject("mover");
+        mover.transform().setPosition({0, 4, 0});
+        mover.addComponent<BoxCollider>().setTrigger(c.triggerOnMover);
+        auto& body = mover.addComponent<Rigidbody>();
+        if (c.kinematicMover) {
+            body.setKinematic(true);
+            mover.addComponent<Mover>();
+        }
+        auto& zoneProbe = zone.addComponent<PhysicsProbe>();
+        auto& moverProbe = mover.addComponent<PhysicsProbe>();
+        for (int i = 0; i < 150; ++i) fresh.frame(kFixedStep);
+        ASSERT_LT(mover.transform().position().y, -3.f) << c.name;
+        EXPECT_EQ(zoneProbe.events, (std::vector<std::string>{"enter:mover", "leave:mover"})) << c.name;
+        EXPECT_EQ(moverProbe.events, (std::vector<std::string>{"enter:zone", "leave:zone"})) << c.name;
+    }
+}
+
+TEST_F(Notifications, TwoCollidersOfOneBodyGiveTwoEntries) {
+    trigger("catcher", {0, 0, 0}, {6, 1, 6});
+    auto& probe = w.find("catcher")->addComponent<PhysicsProbe>();
+    SceneObject& gift = w.createObject("gift");
+    gift.transform().setPosition({0, 3, 0});
+    gift.addComponent<Rigidbody>();
+    SceneObject& left = w.createObject("left", &gift.transform());
+    left.transform().setLocalPosition({-1, 0, 0});
+    left.addComponent<BoxCollider>();
+    SceneObject& right = w.createObject("right", &gift.transform());
+    right.transform().setLocalPosition({1, 0, 0});
+    right.addComponent<BoxCollider>();
+    steps(60);
+    EXPECT_EQ(probe.count("enter:left"), 1);
+    EXPECT_EQ(probe.count("enter:right"), 1);
+    EXPECT_EQ(probe.count("leave:left"), 1);
+    EXPECT_EQ(probe.count("leave:right"), 1);
+    EXPECT_EQ(left.getComponent<BoxCollider>()->attachedRigidbody(), gift.getComponent<Rigidbody>());
+}
+
+TEST_F(Notifications, StaticCollidersAloneNeverMeet) {
+    auto& probe = trigger("zone", {0, 0, 0}, {4, 4, 4}).addComponent<PhysicsProbe>();
+    box("wall", {0, 0, 0});
+    steps(5);
+    EXPECT_TRUE(probe.events.empty());
+}
+
+TEST_F(Notifications, LayerMatrixKeepsPairsApart) {
+    floor();
+    Rigidbody& ghost = bodyBox("ghost", {0, 2, 0});
+    ghost.object().setLayer(9);
+    physics().setLayersCollide(0, 9, false);
+    EXPECT_FALSE(physics().layersCollide(9, 0));
+    steps(60);
+    EXPECT_LT(ghost.transform().position().y, -1.f); // fell through the floor
+    physics().setLayersCollide(0, 9, true);
+    ghost.transform().setPosition({0, 2, 0});
+    ghost.setVelocity({0, 0, 0});
+    steps(100);
+    EXPECT_NEAR(ghost.transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(Notifications, SettingsComponentSetsMatrixAndGravityWhileActive) {
+    SceneObject& s = w.createObject("settings");
+    auto& settings = s.addComponent<PhysicsSettings>();
+    EXPECT_TRUE(physics().layersCollide(8, 9));
+    s.setActive(false);
+    settings.gravity = {0, -1, 0};
+    settings.ignoredLayerPairs = {{8, 9}, {8, 8}, {40, 1}};
+    test::LogCapture log;
+    s.setActive(true);
+    EXPECT_FALSE(physics().layersCollide(9, 8));
+    EXPECT_FALSE(physics().layersCollide(8, 8));
+    EXPECT_TRUE(physics().layersCollide(9, 9));
+    EXPECT_EQ(physics().gravity(), glm::vec3(0, -1, 0));
+    EXPECT_EQ(log.errors.size(), 1u); // layer 40 does not exist
+    s.setActive(false);
+    EXPECT_TRUE(physics().layersCollide(8, 9));
+    EXPECT_NEAR(physics().gravity().y, -9.81f, 1e-6f);
+}
+
+// A body resting inside a trigger, and the ways it can stop being there.
+struct LeaveCase {
+    const char* name;
+    void (*leave)(World&, SceneObject& body);
+    bool bodySideHears; // the departing object's own behaviours get the leave too
+};
+
+TEST_F(Notifications, LeavingTheSimulationInsideATriggerReportsLeftOnce) {
+    const LeaveCase cases[] = {
+        {"deactivated", [](World&, SceneObject& o) { o.setActive(false); }, false},
+        {"destroyed", [](World& w, SceneObject& o) { w.destroy(o); }, false},
+        {"collider disabled", [](World&, SceneObject& o) { o.getComponent<Collider>()->setEnabled(false); }, true},
+        {"collider destroyed", [](World& w, SceneObject& o) { w.destroy(*o.getComponent<Collider>()); }, true},
+    };
+    for (const LeaveCase& c : cases) {
+        World fresh;
+        fresh.createObject("floor").addComponent<BoxCollider>().setSize({10, 1, 10});
+        fresh.find("floor")->transform().setPosition({0, -0.5f, 0});
+        SceneObject& zone = fresh.createObject("zone");
+        zone.addComponent<BoxCollider>().setSize({4, 4, 4});
+        zone.getComponent<BoxCollider>()->setTrigger(true);
+        auto& zoneProbe = zone.addComponent<PhysicsProbe>();
+        SceneObject& crate = fresh.createObject("crate");
+        crate.transform().setPosition({0, 0.5f, 0});
+        crate.addComponent<BoxCollider>();
+        crate.addComponent<Rigidbody>();
+        auto& crateProbe = crate.addComponent<PhysicsProbe>();
+        for (int i = 0; i < 100; ++i) fresh.frame(kFixedStep); // settles, and may fall asleep
+        ASSERT_EQ(zoneProbe.events, std::vector<std::string>{"enter:crate"}) << c.name;
+        Ref<SceneObject> stillThere(&crate);
+        c.leave(fresh, crate);
+        for (int i = 0; i < 3; ++i) fresh.frame(kFixedStep);
+        EXPECT_EQ(zoneProbe.events, (std::vector<std::string>{"enter:crate", "leave:crate"})) << c.name;
+        if (stillThere) {
+            EXPECT_EQ(crateProbe.count("leave:zone"), c.bodySideHears ? 1 : 0) << c.name;
+        }
+    }
+}
+
+TEST_F(Notifications, ReactivatedInsideATriggerEntersAgain) {
+    floor();
+    auto& probe = trigger("zone", {0, 1, 0}, {4, 4, 4}).addComponent<PhysicsProbe>();
+    Rigidbody& crate = bodyBox("crate", {0, 0.5f, 0});
+    steps(10);
+    crate.object().setActive(false);
+    steps(2);
+    crate.object().setActive(true);
+    steps(2);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"enter:crate", "leave:crate", "enter:crate"}));
+}
+
+TEST_F(Notifications, ContactsBeginWithPointsAndEndWhenApart) {
+    SceneObject& ground = floor();
+    auto& groundProbe = ground.addComponent<PhysicsProbe>();
+    Rigidbody& crate = bodyBox("crate", {0, 2, 0});
+    auto& crateProbe = crate.object().addComponent<PhysicsProbe>();
+    steps(60);
+    ASSERT_EQ(crateProbe.events, std::vector<std::string>{"begin:floor"});
+    ASSERT_EQ(groundProbe.events, std::vector<std::string>{"begin:crate"});
+    const Contact& c = crateProbe.contacts[0];
+    EXPECT_EQ(c.thisCollider, crate.object().getComponent<Collider>());
+    EXPECT_EQ(c.rigidbody, nullptr); // the floor is static
+    ASSERT_FALSE(c.points.empty());
+    EXPECT_NEAR(c.points[0].point.y, 0.f, 0.05f);
+    EXPECT_NEAR(c.points[0].normal.y, 1.f, 1e-3f); // from the floor towards the crate
+    EXPECT_GT(c.relativeVelocity.y, 3.f);         // the floor comes up at the falling crate
+    EXPECT_NEAR(groundProbe.contacts[0].points[0].normal.y, -1.f, 1e-3f);
+    EXPECT_EQ(groundProbe.contacts[0].rigidbody, &crate);
+
+    crate.transform().setPosition({0, 5, 0});
+    steps(1);
+    EXPECT_EQ(crateProbe.events, (std::vector<std::string>{"begin:floor", "end:floor"}));
+    EXPECT_EQ(groundProbe.events, (std::vector<std::string>{"begin:crate", "end:crate"}));
+}
+
+struct PickUp : Behaviour {
+    YB_COMPONENT(PickUp)
+    int picked = 0;
+    void onTriggerEnter(Collider& c) override {
+        ++picked;
+        c.object().setActive(false);
+    }
+};
+
+TEST_F(Notifications, HandlersMayDeactivateWhatTheyTouch) {
+    // The pick-up pattern: a trigger that switches off whatever enters it.
+    auto& pick = trigger("ball", {0, 0, 0}, {3, 3, 3}).addComponent<PickUp>();
+    w.find("ball")->addComponent<Rigidbody>().setKinematic(true);
+    for (int i = 0; i < 5; ++i) box("tile" + std::to_string(i), {float(i) * 0.3f - 0.6f, 0, 0});
+    steps(3);
+    EXPECT_EQ(pick.picked, 5);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(w.find("tile" + std::to_string(i))->activeSelf());
+}
+
+} // namespace
+} // namespace yb::test
