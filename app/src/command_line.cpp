@@ -18,7 +18,7 @@ int runFromCommandLine(int argc, const char* const* argv, const GameHooks& game)
         std::fputs(usageText(argv[0]).c_str(), stdout);
         return 0;
     }
-    return runHeadless(parsed.options, game);
+    return parsed.options.headless ? runHeadless(parsed.options, game) : runWindow(parsed.options, game);
 }
 
 } // namespace yb

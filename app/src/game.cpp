@@ -10,7 +10,11 @@
 #include "engine/data/file_scenes.h"
 #include "engine/data/resources.h"
 #include "engine/particles/register.h"
+#include "engine/platform/platform.h"
+#include "engine/physics/physics.h"
+#include "engine/render/register.h"
 #include "engine/services/adverts.h"
+#include "engine/services/link.h"
 #include "engine/ui/register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
@@ -27,6 +31,8 @@ void registerGameComponents() {
     if (done) return;
     done = true;
     registerAudioComponents();
+    registerPhysicsComponents();
+    registerRenderComponents();
     registerParticleComponents();
     registerAnimComponents();
     registerUiComponents();
@@ -55,16 +61,20 @@ void addAudioClips(Resources& resources) {
                          }});
 }
 
-void setUpWorld(World& world) {
+void setUpWorld(World& world, RunMode mode) {
     registerGameComponents();
     auto& resources = world.service<Resources>();
     resources.setRoots(dataRoots());
     addAudioClips(resources);
     world.setSceneSource(std::make_unique<FileScenes>(resources));
-    // The runner has no sound device; positions still move with the frames.
-    world.setService(openAudio(world, true));
-    // Adverts answer as the input script says.
-    world.setService(std::make_unique<AdService>(AdMode::Scripted));
+    const bool headless = mode == RunMode::Headless;
+    // Headless runs have no sound device; positions still move with the frames.
+    world.setService(openAudio(world, headless));
+    // Headless, adverts answer as the input script says; in a window the house card shows.
+    world.setService(std::make_unique<AdService>(headless ? AdMode::Scripted : AdMode::House));
+    if (!headless) world.service<LinkOpener>().setHandler([&world](const std::string& url) {
+        if (auto* platform = world.findService<Platform>()) platform->openUrl(url);
+    });
 }
 
 AdResult toAdResult(script::AdOutcome outcome) {

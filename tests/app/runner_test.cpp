@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() / fmt::format("yb-runner-{}", ::getpid());
         std::filesystem::create_directories(m_dir);
-        m_game.setUp = [](World& world) { world.setSceneSource(std::make_unique<StageScenes>()); };
+        m_game.setUp = [](World& world, RunMode) { world.setSceneSource(std::make_unique<StageScenes>()); };
         m_previous = setLogSink([this](LogLevel level, std::string_view text) {
             m_log.push_back((level == LogLevel::Error ? std::string(kErrorMarker) : std::string()) +
                             std::string(text));

@@ -43,9 +43,9 @@ private:
 int main(int argc, char** argv) {
     yb::GameHooks game = yb::yuleboxGame();
     auto setUp = game.setUp;
-    game.setUp = [setUp](yb::World& world) {
+    game.setUp = [setUp](yb::World& world, yb::RunMode mode) {
         yb::ComponentRegistry::instance().add<yb::Chatter>();
-        setUp(world);
+        setUp(world, mode);
     };
     return yb::runFromCommandLine(argc, argv, game);
 }

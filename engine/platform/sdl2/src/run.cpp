@@ -14,7 +14,6 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
         world.setService<Platform>(std::move(owned));
     }
     if (!platform->openWindow(options)) return 1;
-    applyDeviceInfo(world, *platform);
     Input& input = world.service<Input>();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

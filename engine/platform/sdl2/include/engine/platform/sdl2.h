@@ -72,7 +72,7 @@ private:
 };
 
 // Opens a window (installing an Sdl2Platform as the world's Platform if it has none of that
-// kind), then runs frames until quit: events into the world's Input, perFrame (if given),
+// kind; an open one is kept), then runs frames until quit: events into the world's Input, perFrame (if given),
 // world.frame(dt) with the measured real step, which renders, then the buffer swap. Returns
 // the process exit status: 0 after a quit, 1 when no window could be opened.
 int runWindowed(World& world, const WindowOptions& options, std::function<void()> perFrame = {});
