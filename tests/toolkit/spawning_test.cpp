@@ -204,17 +204,31 @@ int clonesNamed(World& w, const std::string& name) {
     return n;
 }
 
-TEST(Spawner, IgnoresTriggersDuringItsPause) {
+// A spawner at (3, 0, 0) holding clones of a counting command, made live with the given pause.
+struct Spawners {
     World w;
-    auto tpl = w.createPrototype("Present");
-    tpl->addComponent<Counter>();
+    std::shared_ptr<SceneObject> tpl = w.createPrototype("Present");
     SceneObject& o = w.createObject("spawner");
-    o.setActive(false);
-    o.transform().setPosition({3, 0, 0});
-    auto& spawner = o.addComponent<Spawner>();
-    spawner.m_cmdPrefab = tpl->getComponent<Counter>();
-    spawner.m_fRespawnDelay = 1;
-    o.setActive(true);
+    Spawner& spawner;
+
+    explicit Spawners(std::optional<float> pause) : spawner(prepare()) {
+        tpl->addComponent<Counter>();
+        o.transform().setPosition({3, 0, 0});
+        spawner.m_cmdPrefab = tpl->getComponent<Counter>();
+        if (pause) spawner.m_fRespawnDelay = *pause;
+        o.setActive(true);
+    }
+    Spawner& prepare() {
+        o.setActive(false);
+        return o.addComponent<Spawner>();
+    }
+};
+
+TEST(Spawner, IgnoresTriggersDuringItsPause) {
+    Spawners fixture(1.0f);
+    World& w = fixture.w;
+    SceneObject& o = fixture.o;
+    Spawner& spawner = fixture.spawner;
 
     ASSERT_TRUE(spawner.m_cmdInstance);
     EXPECT_EQ(glm::vec3(3, 0, 0), spawner.m_cmdInstance->object().transform().position());
@@ -235,14 +249,9 @@ TEST(Spawner, IgnoresTriggersDuringItsPause) {
 }
 
 TEST(Spawner, ThePauseIsGameTime) {
-    World w;
-    auto tpl = w.createPrototype("Present");
-    tpl->addComponent<Counter>();
-    SceneObject& o = w.createObject("spawner");
-    o.setActive(false);
-    auto& spawner = o.addComponent<Spawner>();
-    spawner.m_cmdPrefab = tpl->getComponent<Counter>();
-    o.setActive(true);
+    Spawners fixture(std::nullopt);
+    World& w = fixture.w;
+    Spawner& spawner = fixture.spawner;
     EXPECT_FLOAT_EQ(5, spawner.m_fRespawnDelay);
     spawner.trigger();
     w.setTimeScale(0);
