@@ -154,12 +154,13 @@ TEST(Spawnable, ADisappearanceEndsInRealTimeWhileTheGameIsFrozen) {
     show.s.spawn(nullptr);
     frames(show.w, 0.5f);
     show.w.setTimeScale(0);
+    Ref<SceneObject> gift(&show.gift);
     show.s.despawn(true, show.note("despawned"));
     frames(show.w, 0.4375f);
     EXPECT_TRUE(show.calls.empty());
     frames(show.w, kDt);
     EXPECT_EQ(std::vector<std::string>{"despawned"}, show.calls);
-    EXPECT_TRUE(show.gift.isDestroyed());
+    EXPECT_FALSE(gift) << "destroyed";
 }
 
 TEST(Spawnable, ACallbackMayStartTheNextTransition) {
