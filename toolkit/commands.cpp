@@ -1,5 +1,7 @@
 #include "toolkit/commands.h"
 
+#include "toolkit/game_state.h"
+
 namespace yb {
 
 void TLCommand::trigger() {
@@ -22,6 +24,18 @@ void CmdToggleActivity::onCreate() {
 
 void CmdToggleActivity::trigger() {
     if (m_goThis) m_goThis->setActive(!m_goThis->activeInHierarchy());
+}
+
+void CmdToggleKinematic::visit(FieldVisitor& v) {
+    TLCommand::visit(v);
+    v.field("m_rigidTarget", m_rigidTarget);
+}
+
+void CmdToggleKinematic::trigger() {
+    if (!m_rigidTarget) return;
+    const bool wasKinematic = m_rigidTarget->isKinematic();
+    m_rigidTarget->setKinematic(!wasKinematic);
+    if (wasKinematic) m_rigidTarget->wakeUp();
 }
 
 void TriggerRelay::visit(FieldVisitor& v) {
@@ -48,6 +62,22 @@ void GamePadButtonCommand::onFrame() {
     if (m_command && world().service<Input>().buttonDown(m_index, m_button)) m_command->trigger();
 }
 
+void TriggerOnTouch::visit(FieldVisitor& v) {
+    TLBehaviour::visit(v);
+    v.field("m_cam", m_cam);
+    v.field("m_layerMask", m_layerMask);
+}
+
+void TriggerOnTouch::onFrame() {
+    const Input& input = world().service<Input>();
+    if (gameIsPaused(world()) || !input.pointerPressed() || !m_cam) return;
+    const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
+    auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
+                                            static_cast<LayerMask>(m_layerMask));
+    if (!hit) return;
+    if (auto* command = hit->collider->object().getComponent<TLCommand>()) command->trigger();
+}
+
 void DestroyObj::destroy() {
     world().destroy(object());
 }
@@ -55,6 +85,14 @@ void DestroyObj::destroy() {
 void DestroyObj::visit(FieldVisitor& v) {
     Behaviour::visit(v);
     v.op("destroy", [this] { destroy(); });
+}
+
+void DestroyTrigger::onTriggerEnter(Collider& _other) {
+    world().destroy(_other.object());
+}
+
+void DestroyOnTrigger::onTriggerEnter(Collider&) {
+    world().destroy(object());
 }
 
 } // namespace yb

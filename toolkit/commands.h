@@ -2,6 +2,8 @@
 // Commands perform one action when triggered; scenes wire triggers (a tap, a gamepad button,
 // another command) to them so that simple interactions need no code of their own.
 #include "engine/input/input.h"
+#include "engine/physics.h"
+#include "engine/render/camera.h"
 #include "toolkit/tl_behaviour.h"
 
 namespace yb {
@@ -24,6 +26,18 @@ public:
     Ref<SceneObject> m_goThis; // filled by the creation step
 
     void onCreate() override;
+    using TLCommand::trigger;
+    void trigger() override;
+};
+
+// Switches a body between kinematic and dynamic; a body that turns dynamic is woken so that it
+// starts moving at once.
+class CmdToggleKinematic : public TLCommand {
+    YB_COMPONENT(CmdToggleKinematic)
+public:
+    Ref<Rigidbody> m_rigidTarget; // may be absent: then triggering does nothing
+
+    void visit(FieldVisitor& v) override;
     using TLCommand::trigger;
     void trigger() override;
 };
@@ -53,12 +67,38 @@ public:
     void onFrame() override;
 };
 
+// A press that begins on a collider fires the first command on the collider's object. Only while
+// the game runs (see gameIsPaused); for game scenes.
+class TriggerOnTouch : public TLBehaviour {
+    YB_COMPONENT(TriggerOnTouch)
+public:
+    Ref<Camera> m_cam;     // taps are cast through it; without one nothing is cast
+    int m_layerMask = -1;  // bit n set: layer n may be hit; -1 every layer
+
+    void visit(FieldVisitor& v) override;
+    void onFrame() override;
+};
+
 // Destroys its own object when asked (from animation events or buttons).
 class DestroyObj : public Behaviour {
     YB_COMPONENT(DestroyObj)
 public:
     void destroy();
     void visit(FieldVisitor& v) override;
+};
+
+// Destroys the object of whatever collider enters its trigger volume.
+class DestroyTrigger : public Behaviour {
+    YB_COMPONENT(DestroyTrigger)
+public:
+    void onTriggerEnter(Collider& _other) override;
+};
+
+// Destroys its own object when something enters its trigger volume.
+class DestroyOnTrigger : public Behaviour {
+    YB_COMPONENT(DestroyOnTrigger)
+public:
+    void onTriggerEnter(Collider& _other) override;
 };
 
 } // namespace yb

@@ -3,9 +3,11 @@
 #include "engine/core/registry.h"
 #include "toolkit/commands.h"
 #include "toolkit/followers.h"
+#include "toolkit/spawning.h"
 #include "toolkit/special_effect.h"
 #include "toolkit/tl_behaviour.h"
 #include "toolkit/tl_rigidbody.h"
+#include "toolkit/tweens.h"
 
 namespace yb {
 
@@ -18,7 +20,19 @@ void registerToolkitComponents() {
     r.add<CmdToggleActivity>();
     r.add<TriggerRelay>();
     r.add<GamePadButtonCommand>();
+    r.add<CmdToggleKinematic>();
+    r.add<TriggerOnTouch>();
     r.add<DestroyObj>();
+    r.add<DestroyTrigger>();
+    r.add<DestroyOnTrigger>();
+    r.add<Spawnable>();
+    r.add<Spawner>();
+    r.add<SpawnObject>();
+    r.add<Instantiator>();
+    r.add<TweenPositionLocal>();
+    r.add<JuiceTween>();
+    r.add<CollisionTween>();
+    r.add<CamShake>();
     r.add<SpecialEffect>();
     r.add<CopyPosition>();
     r.add<TransFollow>();

@@ -1,6 +1,9 @@
 #include "shell/sound_manager.h"
 
 #include "engine/audio/backend.h"
+#include "shell/register.h"
+#include "toolkit/one_shot_sound.h"
+#include "toolkit/tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,19 @@ TEST_F(SoundManagerTest, MuteTogglesTheListener) {
     EXPECT_TRUE(manager->bMuted());
     EXPECT_TRUE(manager->bToggleMute());
     EXPECT_FALSE(manager->bMuted());
+}
+
+TEST_F(SoundManagerTest, ToolkitOneShotsPlayThroughTheManagersSource) {
+    registerShellComponents();
+    source->stop(); // silence apart from the one-shot
+    auto& juice = world.createObject("bell").addComponent<JuiceTween>();
+    const std::vector<float> tone(64, 0.5f);
+    juice.m_audioClip = Res<AudioClip>(std::make_shared<AudioClip>(1, kMixRate, tone));
+    juice.playSound();
+    std::vector<float> out(2 * 16, 0.0f);
+    world.service<AudioListener>().mixer()->mix(out.data(), 16);
+    EXPECT_GT(std::abs(out[0]) + std::abs(out[1]), 0.4f) << "the one-shot is heard";
+    setOneShotPlayer(nullptr);
 }
 
 } // namespace
