@@ -2,6 +2,9 @@
 
 #include "app/script.h"
 
+#include "calendar/date_time_helper.h"
+#include "calendar/register.h"
+
 #include "engine/anim/register.h"
 #include "engine/audio/backend.h"
 #include "engine/audio/clip.h"
@@ -32,6 +35,7 @@ void registerGameComponents() {
     registerUiComponents();
     registerToolkitComponents();
     registerShellComponents();
+    registerCalendarComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
@@ -65,6 +69,9 @@ void setUpWorld(World& world) {
     world.setService(openAudio(world, true));
     // Adverts answer as the input script says.
     world.setService(std::make_unique<AdService>(AdMode::Scripted));
+    // No web time host is built in: without the setting nothing is ever fetched.
+    const char* webTimeHost = std::getenv(kWebTimeHostVariable);
+    DateTimeHelper::setWebTimeHost(webTimeHost ? webTimeHost : "");
 }
 
 AdResult toAdResult(script::AdOutcome outcome) {
