@@ -1,6 +1,7 @@
 #include "calendar/calendar_door.h"
 
 #include "calendar/date_time_helper.h"
+#include "engine/data/resources.h"
 #include "engine/store/store.h"
 #include "shell/loading_screen.h"
 
@@ -40,6 +41,7 @@ protected:
     void SetUp() override {
         LoadingScreen::s_eLoadingState = LoadingScreen::LoadingState::Finished;
         DateTimeHelper::s_timeSpanOffsetValue = DateTimeHelper::TimeSpan(0);
+        world.service<Resources>().setRoots({YB_SOURCE_DATA, YB_GENERATED_DATA});
         world.setSceneSource(std::make_unique<CalendarScenes>());
         world.loadScene("menu_levels");
         test::makeDayTable(world);
@@ -98,9 +100,9 @@ TEST_F(CalendarDoorTest, ADoorIsNamedNumberedAndShowsItsGame) {
     EXPECT_EQ("07", door.strNumberFormatted());
     door.m_iNumber = 24;
     EXPECT_EQ("24", door.strNumberFormatted());
-    // Day 7 plays Dizzy in the test table; the resource is asked for under that name.
-    ASSERT_FALSE(log.errors.empty());
-    EXPECT_NE(std::string::npos, log.errors.front().find("games_thumbnail/Dizzy")) << log.errors.front();
+    // Day 7 plays Dizzy in the test table.
+    ASSERT_TRUE(door.m_texture->texture());
+    EXPECT_EQ(world.service<Resources>().load<Picture>("games_thumbnail/Dizzy").get(), door.m_texture->texture().get());
 }
 
 TEST_F(CalendarDoorTest, EachDoorOpensOnItsDay) {
