@@ -1,6 +1,7 @@
 #include "calendar/date_time_helper.h"
 
 #include "engine/core.h"
+#include "engine/services/web.h"
 #include "engine/store/store.h"
 
 #include <charconv>
@@ -57,6 +58,22 @@ DateTimeHelper::DateTime DateTimeHelper::s_dateTimeSynched() {
 void DateTimeHelper::setWebTimeHost(std::string_view host) {
     s_strFBUnixTimeURL =
         host.empty() ? std::string() : "http://" + std::string(host) + std::string(kWebTimePathAndQuery);
+}
+
+bool DateTimeHelper::bDateTimeFB() {
+    std::string answer;
+    if (s_strFBUnixTimeURL.empty()) {
+        logLine("Couldn't get synched DateTime");
+    } else if (WebResult result = download(s_strFBUnixTimeURL, kWebTimeoutSeconds); result.ok) {
+        answer = std::move(result.body);
+    } else {
+        logLine("Couldn't get synched DateTime");
+    }
+    logLine(answer);
+    const std::optional<double> seconds = webSeconds(answer);
+    if (!seconds) return false;
+    setTimeSpanOffset(duration_cast<TimeSpan>(fromUnixSeconds(*seconds) - fromUnixSeconds(deviceUtcSeconds())));
+    return true;
 }
 
 std::optional<double> DateTimeHelper::webSeconds(std::string_view answer) {

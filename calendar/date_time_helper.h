@@ -30,6 +30,12 @@ public:
     // The device's current universal time plus the offset, read afresh on every call.
     static DateTime s_dateTimeSynched();
 
+    // One synchronisation from the web time endpoint; blocks the calling thread for the download
+    // (at most kWebTimeoutSeconds). True when the offset was updated; a failed download, an empty,
+    // short or non-numeric answer changes nothing. Without a host setting nothing is fetched.
+    static bool bDateTimeFB();
+    static constexpr double kWebTimeoutSeconds = 5.0;
+
     static bool bSynchedDateTime() { return true; }
     // Called on return from the background; deliberately does nothing.
     static void trySynchDateTime() {}

@@ -2,6 +2,9 @@
 
 #include "app/script.h"
 
+#include "calendar/date_time_helper.h"
+#include "calendar/register.h"
+
 #include "engine/anim/register.h"
 #include "engine/audio/backend.h"
 #include "engine/audio/clip.h"
@@ -38,6 +41,7 @@ void registerGameComponents() {
     registerUiComponents();
     registerToolkitComponents();
     registerShellComponents();
+    registerCalendarComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
@@ -75,6 +79,9 @@ void setUpWorld(World& world, RunMode mode) {
     if (!headless) world.service<LinkOpener>().setHandler([&world](const std::string& url) {
         if (auto* platform = world.findService<Platform>()) platform->openUrl(url);
     });
+    // No web time host is built in: without the setting nothing is ever fetched.
+    const char* webTimeHost = std::getenv(kWebTimeHostVariable);
+    DateTimeHelper::setWebTimeHost(webTimeHost ? webTimeHost : "");
 }
 
 AdResult toAdResult(script::AdOutcome outcome) {

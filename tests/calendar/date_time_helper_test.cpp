@@ -3,6 +3,9 @@
 #include "engine/core.h"
 #include "engine/store/store.h"
 
+#include "../engine/core/probe.h"
+#include "../engine/services/test_server.h"
+
 #include <gtest/gtest.h>
 
 namespace yb {
@@ -40,6 +43,53 @@ TEST_F(DateTimeHelperTest, SettingTheOffsetPersistsItInMinutes) {
     DateTimeHelper::setTimeSpanOffset(-minutes(10));
     EXPECT_FLOAT_EQ(-10.0f, world.service<Store>().getFloat("TIMESPAN_OFFSET_MINUTES"));
     EXPECT_EQ(sys_seconds(seconds(1607731200)), DateTimeHelper::s_dateTimeSynched());
+}
+
+// The device runs 10 minutes ahead of the web answer 1607731200 (2020-12-12 00:00:00 UTC).
+TEST_F(DateTimeHelperTest, SynchronisingAgainstTheWebTimeSetsTheOffset) {
+    test::TestServer server(test::httpReply(200, "OK", "[{\"anon\":1607731200}]"));
+    DateTimeHelper::setWebTimeHost(server.host());
+    EXPECT_TRUE(DateTimeHelper::bDateTimeFB());
+    EXPECT_EQ(server.request().rfind("GET /method/fql.query?query=SELECT+now%28%29", 0), 0u);
+    EXPECT_FLOAT_EQ(-10.0f, world.service<Store>().getFloat("TIMESPAN_OFFSET_MINUTES"));
+    EXPECT_EQ(-minutes(10), DateTimeHelper::s_timeSpanOffset());
+    EXPECT_EQ(sys_seconds(seconds(1607731200)), DateTimeHelper::s_dateTimeSynched());
+    DateTimeHelper::setWebTimeHost("");
+}
+
+TEST_F(DateTimeHelperTest, AFailedOrGarbledSynchronisationChangesNothing) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::vector<std::string> log;
+    };
+    const std::string garbled = "[{\"anon\":soon}]", shortAnswer = "[{\"anon";
+    const Case cases[] = {
+        {"garbled", test::httpReply(200, "OK", garbled), {garbled}},
+        {"short", test::httpReply(200, "OK", shortAnswer), {shortAnswer}},
+        {"empty", test::httpReply(200, "OK", ""), {""}},
+        {"error status", test::httpReply(503, "Busy", "[{\"anon\":1607731200}]"),
+         {"Couldn't get synched DateTime", ""}},
+    };
+    world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 90.5f);
+    for (const auto& c : cases) {
+        test::TestServer server(c.reply);
+        DateTimeHelper::setWebTimeHost(server.host());
+        test::LogCapture log;
+        EXPECT_FALSE(DateTimeHelper::bDateTimeFB()) << c.what;
+        EXPECT_EQ(c.log, log.lines) << c.what;
+        EXPECT_FLOAT_EQ(90.5f, world.service<Store>().getFloat("TIMESPAN_OFFSET_MINUTES")) << c.what;
+        EXPECT_EQ(minutes(90) + seconds(30), DateTimeHelper::s_timeSpanOffset()) << c.what;
+    }
+    DateTimeHelper::setWebTimeHost("");
+}
+
+TEST_F(DateTimeHelperTest, WithoutAHostNothingIsFetched) {
+    DateTimeHelper::setWebTimeHost("");
+    test::LogCapture log;
+    EXPECT_FALSE(DateTimeHelper::bDateTimeFB());
+    EXPECT_EQ((std::vector<std::string>{"Couldn't get synched DateTime", ""}), log.lines);
+    EXPECT_FALSE(world.service<Store>().hasKey("TIMESPAN_OFFSET_MINUTES"));
 }
 
 TEST(DateTimeHelperAnswer, TheMiddleOfTheAnswerIsTheUnixTime) {
