@@ -1,5 +1,6 @@
 // The SDL backend, through SDL's own "disk" driver: the real callback path, with the device's
 // output going to a file instead of a speaker.
+#include <algorithm>
 #include "audio_support.h"
 #include "engine/audio/backend.h"
 #include "engine/audio/source.h"
@@ -36,11 +37,14 @@ TEST(SdlAudio, TheCallbackMixesSourcesIntoTheDevice) {
         EXPECT_GE(s.time(), 0.1f);
     }
     std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples(2048);
-    in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    std::vector<float> samples;
+    for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);) samples.push_back(f);
     std::filesystem::remove(file);
-    ASSERT_TRUE(in);
-    // The first callback may have run before play(); the source shows up by the second buffer.
+    // Any number of callbacks may run before play() (silence); from then on the source sounds
+    // at clip level times volume.
+    auto first = std::find_if(samples.begin(), samples.end(), [](float f) { return f != 0.0f; });
+    ASSERT_NE(first, samples.end()) << "the source never reached the device";
+    EXPECT_FLOAT_EQ(*first, 0.25f);
     EXPECT_FLOAT_EQ(samples.back(), 0.25f);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
