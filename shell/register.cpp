@@ -1,15 +1,31 @@
 #include "shell/register.h"
 
 #include "engine/core/registry.h"
+#include "shell/back_buttons.h"
+#include "shell/center_on_child_offset.h"
 #include "shell/level_order.h"
 #include "shell/loading_screen.h"
+#include "shell/loca_toggle.h"
 #include "shell/sound_manager.h"
 #include "shell/toggleable_panel.h"
+#include "shell/tutorial_screen.h"
 
 namespace yb {
 
 void registerShellComponents() {
-    ComponentRegistry::instance().add<LevelOrder>();
+    auto& registry = ComponentRegistry::instance();
+    registry.add<LevelOrder>();
+    registry.add<LoadingScreen>();
+    registry.add<LoadNext>();
+    registry.add<LoadSceneUP>();
+    registry.add<SoundManager>();
+    registry.add<UIToggleablePanel>();
+    registry.add<BackButtonQuit>();
+    registry.add<BackButtonLoadScene>();
+    registry.add<UIButtonBackLoadScene>();
+    registry.add<TutorialScreen>();
+    registry.add<LocaToggle>();
+    registry.add<UICenterOnChildOffset>();
 }
 
 } // namespace yb

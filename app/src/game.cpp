@@ -12,6 +12,8 @@
 #include "engine/particles/register.h"
 #include "engine/services/adverts.h"
 #include "engine/ui/register.h"
+#include "leaderboard/register.h"
+#include "shell/menus_register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
 
@@ -32,6 +34,8 @@ void registerGameComponents() {
     registerUiComponents();
     registerToolkitComponents();
     registerShellComponents();
+    registerMenuComponents();
+    registerLeaderboardComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
