@@ -19,6 +19,8 @@
 #include "engine/services/adverts.h"
 #include "engine/services/link.h"
 #include "engine/ui/register.h"
+#include "leaderboard/register.h"
+#include "shell/menus_register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
 
@@ -42,6 +44,8 @@ void registerGameComponents() {
     registerToolkitComponents();
     registerShellComponents();
     registerCalendarComponents();
+    registerMenuComponents();
+    registerLeaderboardComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
