@@ -37,6 +37,12 @@ inline std::shared_ptr<Picture> twoBandPicture(Color top, Color bottom) {
     return p;
 }
 
+// A pixel of a read-back picture, counted from the bottom left (its rows run from the top).
+inline Rgb pixelAt(const Picture& p, int x, int yFromBottom) {
+    const std::size_t i = (std::size_t(p.height - 1 - yFromBottom) * p.width + x) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+}
+
 class Render : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,10 +79,7 @@ protected:
         return pic ? *pic : Picture{};
     }
     // The pixel where a world point lands (the picture's rows run from the top).
-    static Rgb at(const Picture& p, int x, int yFromBottom) {
-        const std::size_t i = (std::size_t(p.height - 1 - yFromBottom) * p.width + x) * 4;
-        return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
-    }
+    static Rgb at(const Picture& p, int x, int yFromBottom) { return pixelAt(p, x, yFromBottom); }
     Rgb at(const Picture& p, glm::vec3 world) {
         glm::vec3 s = Camera::mainCamera(this->world)->worldToScreenPoint(world);
         return at(p, int(s.x), int(s.y));
