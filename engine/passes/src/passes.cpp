@@ -6,6 +6,7 @@
 #include "engine/services/debug_gui_imgui.h"
 #include "engine/ui/system.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -52,16 +53,18 @@ void putDebugGuiOn(World& world, Sdl2Platform& window, RenderPassLinks& links) {
 
 void attachRenderPasses(World& world, Renderer& renderer, Sdl2Platform* window) {
     auto& links = world.service<RenderPassLinks>();
-    for (const auto& l : links.links)
-        if (l.renderer == &renderer) return;
-    renderer.attach(world);
-    world.setService<TextMeasure>(std::make_unique<FontTextMeasure>());
-    const int id = renderer.addCollector([&world](Renderer& r, World& drawn) {
-        if (&drawn != &world) return; // another world on the same renderer
-        drawParticles(r, drawn);
-        if (auto* ui = drawn.findService<UiSystem>()) drawUi(r, ui->drawList());
-    });
-    links.links.push_back({&renderer, id});
+    const bool linked = std::any_of(links.links.begin(), links.links.end(),
+                                    [&](const RenderPassLinks::Link& l) { return l.renderer == &renderer; });
+    if (!linked) {
+        renderer.attach(world);
+        world.setService<TextMeasure>(std::make_unique<FontTextMeasure>());
+        const int id = renderer.addCollector([&world](Renderer& r, World& drawn) {
+            if (&drawn != &world) return; // another world on the same renderer
+            drawParticles(r, drawn);
+            if (auto* ui = drawn.findService<UiSystem>()) drawUi(r, ui->drawList());
+        });
+        links.links.push_back({&renderer, id});
+    }
     if (Sdl2Platform* w = windowOf(world, window); w && !links.guiWindow) putDebugGuiOn(world, *w, links);
 }
 

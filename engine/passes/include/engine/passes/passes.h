@@ -48,8 +48,9 @@ std::shared_ptr<Picture> softDot();
 // FontTextMeasure as the world's TextMeasure, and adds a collector that draws the world's
 // particles and UI every frame. With a window (`window`, or else the world's Platform service
 // when it is an Sdl2Platform with an open window) the debug GUI draws with Dear ImGui in the
-// GUI pass and sees the window's events first. Calling it again for the same world and
-// renderer does nothing.
+// GUI pass and sees the window's events first (presses on its buttons stay with it). Calling
+// it again for the same world and renderer adds nothing twice; it does put the debug GUI on a
+// window that has opened since.
 //
 // The renderer must outlive the world, or detachRenderPasses() must run first. Call
 // detachRenderPasses() before the window closes when the debug GUI was put on it (ImGui needs
