@@ -1,6 +1,5 @@
 // The per-world wiring: which renderer draws the world's particles and UI, and whether the
 // debug GUI draws on a window.
-#include "engine/core/log.h"
 #include "engine/passes/passes.h"
 #include "engine/platform/sdl2.h"
 #include "engine/services/debug_gui_imgui.h"
