@@ -245,6 +245,7 @@ Renderer::Gpu::~Gpu() {
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &quadIbo);
+    glDeleteSamplers(1, &repeatSampler);
 }
 
 } // namespace yb

@@ -77,6 +77,8 @@ struct Renderer::Gpu {
     MeshCache meshes;
     GLuint instanceBuffer = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    // Overrides the textures' clamping for the screen overlay, whose uv may run past 1.
+    GLuint repeatSampler = 0;
     ~Gpu();
 };
 

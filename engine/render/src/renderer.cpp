@@ -1,6 +1,6 @@
 // One render: collect what is drawn, then for each camera in depth order clear, draw the opaque
 // batches (instanced), then the transparent things far to near, merging neighbouring quads that
-// share a texture into one draw.
+// share a texture into one draw; last the screen overlay over the whole picture.
 //
 // Sections: collection · per-camera lists · GL submission · the Renderer.
 #include "engine/render/renderer.h"
@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <variant>
 
@@ -98,6 +100,36 @@ struct CameraLists {
     std::vector<Instance> instances;
     std::vector<Vertex> quadVertices;
     std::vector<std::uint32_t> quadIndices;
+};
+
+struct OverlayRun {
+    std::shared_ptr<Picture> texture;
+    std::optional<ScreenClip> clip;
+    std::size_t firstIndex, indexCount;
+};
+
+// The overlay of one frame: quads in the mesh vertex format, so the quad path draws them.
+struct Overlay {
+    std::vector<OverlayRun> runs;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    void add(std::shared_ptr<Picture> texture, std::span<const ScreenVertex> corners, const std::optional<ScreenClip>& clip) {
+        if (runs.empty() || runs.back().texture != texture || runs.back().clip != clip)
+            runs.push_back({std::move(texture), clip, indices.size(), 0});
+        for (std::size_t q = 0; q + 4 <= corners.size(); q += 4) {
+            const auto base = static_cast<std::uint32_t>(vertices.size());
+            for (std::size_t i = q; i < q + 4; ++i)
+                vertices.push_back({{corners[i].position, 0}, {0, 0, -1}, corners[i].uv, corners[i].color.vec()});
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            runs.back().indexCount += 6;
+        }
+    }
+    void clear() {
+        runs.clear();
+        vertices.clear();
+        indices.clear();
+    }
 };
 
 class ListBuilder {
@@ -279,12 +311,40 @@ struct Renderer::Frame {
     void upload(const CameraLists& l) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.instances.size() * sizeof(Instance)), l.instances.data(), GL_STREAM_DRAW);
+        uploadQuads(l.quadVertices, l.quadIndices);
+    }
+
+    void uploadQuads(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
         glBindVertexArray(gpu.quadVao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.quadVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.quadVertices.size() * sizeof(Vertex)), l.quadVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.quadIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(l.quadIndices.size() * sizeof(std::uint32_t)), l.quadIndices.data(),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                      GL_STREAM_DRAW);
+    }
+
+    // Over the whole screen in pixels, after every camera.
+    void overlay(const Overlay& o, glm::vec2 screen) {
+        if (o.runs.empty()) return;
+        glViewport(0, 0, int(screen.x), int(screen.y));
+        uploadQuads(o.vertices, o.indices);
+        const glm::mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+        glUniformMatrix4fv(gpu.program.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBindSampler(0, gpu.repeatSampler);
+        for (const OverlayRun& run : o.runs) {
+            if (run.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(run.clip->min.x, run.clip->min.y, run.clip->size.x, run.clip->size.y);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            draw(QuadRun{run.texture, BlendMode::Alpha, run.firstIndex, run.indexCount});
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindSampler(0, 0);
+        glEnable(GL_DEPTH_TEST);
     }
 
     void clear(const Camera& cam, const glm::ivec4& rect) {
@@ -342,6 +402,7 @@ struct Renderer::Frame {
 
 struct Renderer::Queue {
     std::vector<BillboardBatch> billboards;
+    Overlay overlay;
     std::vector<std::pair<int, Collector>> collectors;
     int nextId = 1;
 };
@@ -366,6 +427,11 @@ std::unique_ptr<Renderer> Renderer::create() {
     setVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.quadIbo);
     glBindVertexArray(0);
+    glGenSamplers(1, &g.repeatSampler);
+    glSamplerParameteri(g.repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(g.repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(g.repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(g.repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return r;
 }
 
@@ -379,6 +445,11 @@ void Renderer::detach(World& world) { world.removeFrameHooks(*this); }
 void Renderer::drawBillboards(std::shared_ptr<Picture> texture, std::span<const Billboard> billboards, BlendMode blend,
                               int layer) {
     m_queue->billboards.push_back({std::move(texture), {billboards.begin(), billboards.end()}, blend, layer});
+}
+
+void Renderer::drawOverlay(std::shared_ptr<Picture> texture, std::span<const ScreenVertex> corners,
+                           std::optional<ScreenClip> clip) {
+    m_queue->overlay.add(std::move(texture), corners, clip);
 }
 
 int Renderer::addCollector(Collector collector) {
@@ -414,8 +485,10 @@ void Renderer::render(World& world) {
         const CameraView view = cam->viewFor(screen);
         frame.camera(*cam, view, ListBuilder(*cam, view, scene, m_queue->billboards).build(), light);
     }
+    frame.overlay(m_queue->overlay, screen);
     glBindVertexArray(0);
     m_queue->billboards.clear();
+    m_queue->overlay.clear();
     m_gpu->textures.sweep();
     m_gpu->meshes.sweep();
 }

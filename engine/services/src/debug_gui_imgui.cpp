@@ -6,6 +6,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <SDL2/SDL.h>
+
 #include <string>
 
 namespace yb {
@@ -37,7 +39,10 @@ ImGuiBackend::~ImGuiBackend() {
 
 bool ImGuiBackend::processEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
-    return ImGui::GetIO().WantCaptureMouse;
+    // The widgets sit on one invisible full-screen window, so ImGui's own WantCaptureMouse is true
+    // everywhere: only presses on its buttons (hovered, or held since a press) stay with it.
+    const bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    return press && (ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive());
 }
 
 void ImGuiBackend::beginFrame() {

@@ -1,95 +1,32 @@
 // The renderer through real OpenGL (Mesa under Xvfb): a small scene is drawn offscreen and its
 // pixels are checked where the scene puts things.
-#include "engine/core/transform.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/platform/sdl2.h"
-#include "engine/render/camera.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
-#include "engine/render/renderer.h"
-#include "engine/render/renderers.h"
-#include "engine/render/screenshot.h"
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
+#include "render_fixture.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <string>
 
-namespace yb {
+namespace yb::test {
 namespace {
 
-constexpr int kW = 640, kH = 360;
+const Color kBerry{0.75f, 0.1f, 0.15f, 1}, kGold{0.95f, 0.75f, 0.2f, 1}, kPine{0.1f, 0.45f, 0.25f, 1};
 
-struct Rgb {
-    int r, g, b;
-};
-
-std::shared_ptr<Picture> twoBandPicture(Color top, Color bottom) {
-    auto p = std::make_shared<Picture>();
-    p->width = 4;
-    p->height = 4;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const Color& c = y < 2 ? top : bottom;
-            for (float ch : {c.r, c.g, c.b, c.a}) p->rgba.push_back(static_cast<std::uint8_t>(ch * 255));
-        }
-    p->revision = 1;
+// A running particle effect on the render passes: gold dots left at the emitter each frame fall
+// under gravity, so after half a second they draw a column below it.
+ParticleSystem& fallingSparks(World& world, glm::vec3 at) {
+    SceneObject& o = world.createObject("Sparks");
+    o.transform().setPosition(at);
+    auto& p = o.addComponent<ParticleSystem>();
+    p.shape.type = EmitterShape::Point;
+    p.startSpeed = {0, 0};
+    p.startLifetime = {5, 5};
+    p.startSize = {0.5f, 0.5f};
+    p.rateOverTime = 60;
+    p.gravityModifier = 1;
+    p.startColor = {kGold, kGold};
     return p;
 }
-
-class Render : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!platform.openWindow(hiddenWindow(kW, kH))) GTEST_SKIP() << "no display: cannot make a GL context";
-        renderer = Renderer::create();
-        ASSERT_NE(renderer, nullptr);
-        world.service<Input>().setScreenSize(kW, kH);
-        renderer->attach(world);
-    }
-    void TearDown() override {
-        if (renderer) renderer->detach(world);
-        renderer.reset();
-    }
-
-    Camera& camera(glm::vec3 pos = {0, 0, -10}) {
-        SceneObject& o = world.createObject("Main Camera");
-        o.transform().setPosition(pos);
-        auto& c = o.addComponent<Camera>();
-        c.main = true;
-        return c;
-    }
-    MeshRenderer& mesh(const char* shape, glm::vec3 pos, Color color, float scale = 1) {
-        SceneObject& o = world.createObject(shape);
-        o.transform().setPosition(pos);
-        o.transform().setLocalScale(glm::vec3(scale));
-        auto& r = o.addComponent<MeshRenderer>();
-        r.shape = shape;
-        r.material->setColor(color);
-        return r;
-    }
-    Picture draw() {
-        auto pic = render::renderToPicture(world, *renderer);
-        EXPECT_TRUE(pic);
-        return pic ? *pic : Picture{};
-    }
-    // The pixel where a world point lands (the picture's rows run from the top).
-    static Rgb at(const Picture& p, int x, int yFromBottom) {
-        const std::size_t i = (std::size_t(p.height - 1 - yFromBottom) * p.width + x) * 4;
-        return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
-    }
-    Rgb at(const Picture& p, glm::vec3 world) {
-        glm::vec3 s = Camera::mainCamera(this->world)->worldToScreenPoint(world);
-        return at(p, int(s.x), int(s.y));
-    }
-
-    Sdl2Platform platform;
-    World world;
-    std::unique_ptr<Renderer> renderer;
-};
-
-const Color kBerry{0.75f, 0.1f, 0.15f, 1}, kGold{0.95f, 0.75f, 0.2f, 1}, kPine{0.1f, 0.45f, 0.25f, 1};
 
 TEST_F(Render, TestSceneLitCubeTexturedQuadTextAndBillboards) {
     camera();
@@ -110,6 +47,9 @@ TEST_F(Render, TestSceneLitCubeTexturedQuadTextAndBillboards) {
     const Billboard flakes[] = {{{0, -3.5f, 0}, {1.2f, 1.2f}, 0, Color{}, {0, 0, 1, 1}},
                                 {{-1.5f, -3.5f, 0}, {0.6f, 0.6f}, 45, Color{}, {0, 0, 1, 1}}};
     renderer->addCollector([&](Renderer& r, World&) { r.drawBillboards(nullptr, flakes); });
+    const ParticleSystem& sparks = fallingSparks(world, {0, 1.5f, 0});
+    for (int i = 0; i < 30; ++i) world.frame(1.0f / 60);
+    ASSERT_TRUE(sparks.isPlaying());
 
     const auto shot = std::filesystem::current_path() / "render_test_scene.png";
     ASSERT_TRUE(render::captureScreenshot(world, *renderer, shot.string()));
@@ -147,8 +87,19 @@ TEST_F(Render, TestSceneLitCubeTexturedQuadTextAndBillboards) {
     EXPECT_GT(ink, 200);
     EXPECT_LT(at(p, 5, int(left.y)).g, 100);
 
-    // One draw per opaque mesh kind, one for the text, one for both billboards.
-    EXPECT_EQ(renderer->stats().drawCalls, 4);
+    // The sparks: gold at the emitter and down the column they fell, nothing beside it.
+    for (float y : {1.5f, 0.8f, 0.2f}) {
+        const Rgb spark = at(p, {0, y, 0});
+        EXPECT_NEAR(spark.r, kGold.r * 255, 8) << y;
+        EXPECT_NEAR(spark.g, kGold.g * 255, 8) << y;
+        EXPECT_NEAR(spark.b, kGold.b * 255, 8) << y;
+    }
+    EXPECT_NEAR(at(p, {0, 2.2f, 0}).b, bg.b, 2); // above the emitter
+    EXPECT_NEAR(at(p, {0.8f, 0.8f, 0}).b, bg.b, 2); // beside the column
+
+    // One draw per opaque mesh kind, one for the text, one for both billboards, one for the
+    // sparks (their own soft-dot texture).
+    EXPECT_EQ(renderer->stats().drawCalls, 5);
 }
 
 TEST_F(Render, LightComesFromItsDirectionAndSoftensTheDarkSide) {
@@ -256,17 +207,7 @@ TEST_F(Render, BillboardsFaceTheCameraBlendAndLastOneFrame) {
 
 // The build's rasterised art through the whole path: PNG, picture, texture, sprite, screen.
 TEST_F(Render, FirstScreenFromTheRasterisedArt) {
-    auto load = [](const char* path) {
-        auto pic = std::make_shared<Picture>();
-        const std::string file = std::string(YB_GENERATED_DATA) + "/resources/" + path + ".png";
-        int n = 0;
-        unsigned char* px = stbi_load(file.c_str(), &pic->width, &pic->height, &n, 4);
-        EXPECT_NE(px, nullptr) << file;
-        if (px) pic->rgba.assign(px, px + pic->width * pic->height * 4);
-        stbi_image_free(px);
-        pic->revision = 1;
-        return pic;
-    };
+    auto load = loadArt;
     world.service<Input>().setScreenSize(720, 1280);
     Camera& cam = camera();
     cam.orthographic = true;
@@ -307,4 +248,4 @@ TEST_F(Render, FirstScreenFromTheRasterisedArt) {
 }
 
 } // namespace
-} // namespace yb
+} // namespace yb::test

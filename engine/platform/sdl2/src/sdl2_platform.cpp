@@ -116,6 +116,9 @@ bool Sdl2Platform::hasWindow() const { return m->window != nullptr; }
 
 glm::ivec2 Sdl2Platform::drawableSize() const { return m->drawableSize(); }
 
+SDL_Window* Sdl2Platform::window() const { return m->window; }
+void* Sdl2Platform::glContext() const { return m->context; }
+
 void Sdl2Platform::swapBuffers() {
     if (m->window) SDL_GL_SwapWindow(m->window);
 }
@@ -143,6 +146,7 @@ void Sdl2Platform::pumpEvents(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit();
+        if (m_eventFilter && m_eventFilter(e)) continue;
         feedEvent(e, input, *m);
     }
     changeBackground(m->minimized || m->focusLost || m->mobileBackground);

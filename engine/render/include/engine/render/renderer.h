@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace yb {
@@ -25,6 +26,20 @@ struct Billboard {
 };
 
 enum class BlendMode { Alpha, Additive };
+
+// A corner of a screen overlay quad: pixels with the origin at the bottom left; uv as meshes have
+// it (v = 0 at the picture's top row), repeating outside 0..1.
+struct ScreenVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    Color color;
+};
+
+// A scissor rectangle in pixels (x, y of the bottom-left corner, width, height).
+struct ScreenClip {
+    glm::ivec2 min{0}, size{0};
+    bool operator==(const ScreenClip&) const = default;
+};
 
 struct RenderStats {
     int drawCalls = 0;
@@ -55,6 +70,12 @@ public:
     // time before the frame's render step.
     void drawBillboards(std::shared_ptr<Picture> texture, std::span<const Billboard> billboards,
                         BlendMode blend = BlendMode::Alpha, int layer = 0);
+    // Queues screen overlay quads for this frame: four corners each, counter-clockwise from the
+    // bottom left. They are drawn after every camera, in the order queued, over the whole screen
+    // with alpha blending, no depth test and no culling, cut to `clip` when given. A null
+    // texture draws plain colour. The queue empties with the frame, like billboards.
+    void drawOverlay(std::shared_ptr<Picture> texture, std::span<const ScreenVertex> corners,
+                     std::optional<ScreenClip> clip = std::nullopt);
     // Collectors run at the start of every render, to queue that frame's billboards.
     using Collector = std::function<void(Renderer&, World&)>;
     int addCollector(Collector collector);

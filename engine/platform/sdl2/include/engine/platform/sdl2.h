@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+struct SDL_Window;
+union SDL_Event;
+
 namespace yb {
 
 class Input;
@@ -67,8 +70,18 @@ public:
     void pumpEvents(Input& input);
     void swapBuffers();
 
+    // The open window and its GL context (null while closed), for code that draws on it
+    // directly (the debug GUI). Valid until closeWindow().
+    SDL_Window* window() const;
+    void* glContext() const;
+    // Sees every event before the input model; an event it answers true for is not fed to the
+    // input (the debug GUI keeps presses on its buttons). An empty filter removes it.
+    using EventFilter = std::function<bool(const SDL_Event&)>;
+    void setEventFilter(EventFilter filter) { m_eventFilter = std::move(filter); }
+
 private:
     std::unique_ptr<Sdl2State> m;
+    EventFilter m_eventFilter;
 };
 
 // Opens a window (installing an Sdl2Platform as the world's Platform if it has none of that
