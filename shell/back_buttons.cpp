@@ -21,8 +21,9 @@ void loadThroughLoadingScreen(const std::string& scene) {
 
 void BackButtonQuit::onFrame() {
     if (!backKeyDown(world())) return;
+    // Said in the log too, so a headless run shows why it ended.
+    logLine("Quit requested");
     if (auto* platform = world().findService<Platform>()) platform->quit();
-    else logLine("Quit requested");
 }
 
 void BackButtonLoadScene::visit(FieldVisitor& v) {

@@ -5,7 +5,10 @@
 
 #include "engine/core.h"
 #include "engine/input/input.h"
+#include "engine/passes/passes.h"
+#include "engine/platform/headless.h"
 #include "engine/platform/sdl2.h"
+#include "engine/ui/text_measure.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -29,7 +32,12 @@ public:
         const auto& input = world.service<Input>();
         if (!m_platform.openWindow(hiddenWindow(input.screenWidth(), input.screenHeight()))) return false;
         m_renderer = Renderer::create();
+        // The window stays out of the world: its debug GUI remains the stand-in a script presses.
+        if (m_renderer) attachRenderPasses(world, *m_renderer);
         return m_renderer != nullptr;
+    }
+    void close(World& world) {
+        if (m_renderer) detachRenderPasses(world, *m_renderer);
     }
     bool shoot(World& world, const std::string& file) { return render::captureScreenshot(world, *m_renderer, file); }
 
@@ -45,6 +53,9 @@ int runHeadless(const Options& options, const GameHooks& game) {
     if (!loadScript(options, script)) return 2;
 
     World world;
+    auto& platform = world.setService<Platform>(std::make_unique<HeadlessPlatform>());
+    // Labels measure with the real fonts, so layouts and hits match the window's.
+    world.setService<TextMeasure>(std::make_unique<FontTextMeasure>());
     const std::string scene = prepareWorld(world, options, game, RunMode::Headless);
     if (scene.empty()) return 1;
     // Presses on colliders need rays through the main camera, drawn or not.
@@ -68,8 +79,9 @@ int runHeadless(const Options& options, const GameHooks& game) {
         world.frame(dt);
         clock.advance(options.dt);
         if (camera && frame + 1 == options.atFrame && !camera->shoot(world, options.screenshotFile)) status = 1;
-        if (player.quitRequested()) break;
+        if (player.quitRequested() || platform.quitRequested()) break;
     }
+    if (camera) camera->close(world);
     return status;
 }
 

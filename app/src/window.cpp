@@ -2,6 +2,7 @@
 
 #include "engine/core.h"
 #include "engine/platform/sdl2.h"
+#include "engine/passes/passes.h"
 #include "engine/render/renderer.h"
 
 namespace yb {
@@ -17,11 +18,11 @@ int runWindow(const Options& options, const GameHooks& game) {
     if (scene.empty()) return 1;
     auto renderer = Renderer::create();
     if (!renderer) return 1;
-    renderer->attach(world);
+    attachRenderPasses(world, *renderer, &platform);
     world.loadScene(scene);
     const int status = runWindowed(world, portraitWindow());
     // The renderer goes while the window (a world service) keeps its GL context current.
-    renderer->detach(world);
+    detachRenderPasses(world, *renderer);
     return status;
 }
 
