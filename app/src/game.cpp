@@ -12,6 +12,7 @@
 #include "engine/particles/register.h"
 #include "engine/services/adverts.h"
 #include "engine/ui/register.h"
+#include "gamemode/register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
 
@@ -32,6 +33,7 @@ void registerGameComponents() {
     registerUiComponents();
     registerToolkitComponents();
     registerShellComponents();
+    registerGameModeComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
