@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "engine/audio/backend.h"
 #include "gamemode/menu_game_scores.h"
 
 namespace yb {
@@ -153,6 +154,32 @@ TEST_F(HighscoreTest, TimeStandsStillWhilePaused) {
     const float left = mode.fTimeRemaining();
     run(2.0);
     EXPECT_EQ(left, mode.fTimeRemaining());
+}
+
+TEST_F(HighscoreTest, TheMusicPausesWhereItWasAndStopsAtTheFinish) {
+    HeadlessAudio backend{world};
+    std::vector<float> samples(static_cast<std::size_t>(60 * kMixRate), 0.1f);
+    auto& object = world.createObject("Game", nullptr, false);
+    auto& speaker = object.addComponent<AudioSource>();
+    auto& mode = object.addComponent<GameModeHighscore>();
+    mode.m_menuPrefab = world.service<Resources>().load<Template>("ingame_menu");
+    mode.m_audio = &speaker;
+    mode.m_audioClipInGame = Res<AudioClip>(std::make_shared<AudioClip>(1, kMixRate, samples));
+    world.bringToLife(object);
+
+    mode.buttonStartGame();
+    EXPECT_TRUE(speaker.isPlaying());
+    run(2.0);
+    mode.m_menu->togglePause();
+    EXPECT_FALSE(speaker.isPlaying());
+    EXPECT_NEAR(2.0f, mode.m_fAudioPosition, 0.05f);
+    run(1.0);
+    mode.m_menu->togglePause();
+    run(mode.m_menu->m_panelPause->fDelay() + 0.02);
+    EXPECT_TRUE(speaker.isPlaying());
+    EXPECT_NEAR(2.0f, speaker.time(), 0.1f) << "resumed where it was paused";
+    mode.finishGame();
+    EXPECT_FALSE(speaker.isPlaying());
 }
 
 TEST_F(HighscoreTest, StagesAdvanceAndResetInOrder) {
