@@ -19,6 +19,7 @@
 #include "engine/services/adverts.h"
 #include "engine/services/link.h"
 #include "engine/ui/register.h"
+#include "gamemode/register.h"
 #include "leaderboard/register.h"
 #include "shell/menus_register.h"
 #include "shell/register.h"
@@ -43,6 +44,7 @@ void registerGameComponents() {
     registerUiComponents();
     registerToolkitComponents();
     registerShellComponents();
+    registerGameModeComponents();
     registerCalendarComponents();
     registerMenuComponents();
     registerLeaderboardComponents();
