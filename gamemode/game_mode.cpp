@@ -1,5 +1,7 @@
 #include "gamemode/game_mode.h"
 
+#include "toolkit/game_state.h"
+
 #include "engine/platform/platform.h"
 #include "shell/loading_screen.h"
 
@@ -11,6 +13,8 @@ void GameMode::onCreate() {
     TLBehaviour::onCreate();
     setScreenSleep(true);
     instance = this;
+    // Toolkit behaviours (taps on objects) ask through this whether the game runs.
+    setGamePausedQuery(world(), [self = Ref<GameMode>(this)] { return self && self->bPaused(); });
     world().setTimeScale(0.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "engine/platform/headless.h"
+#include "toolkit/game_state.h"
 
 namespace yb {
 namespace {
@@ -19,6 +20,16 @@ TEST_F(GameModeTest, ASceneStartsFrozenInStartWithTheScreenKeptAwake) {
     EXPECT_EQ(SleepTimeout::NeverSleep, platform.sleepTimeout());
     mode.GameMode::buttonFinishGame();
     EXPECT_EQ(SleepTimeout::SystemSetting, platform.sleepTimeout());
+}
+
+TEST_F(GameModeTest, ToolkitBehavioursSeeThePauseState) {
+    EXPECT_FALSE(gameIsPaused(world)) << "no game mode: nothing is paused";
+    auto& mode = makeGame();
+    EXPECT_TRUE(gameIsPaused(world)) << "before the start";
+    mode.buttonStartGame();
+    EXPECT_FALSE(gameIsPaused(world));
+    world.destroy(mode.object());
+    EXPECT_FALSE(gameIsPaused(world)) << "a destroyed game mode pauses nothing";
 }
 
 TEST_F(GameModeTest, TheLastGameModeCreatedIsTheCurrentOne) {
