@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <vector>
@@ -32,6 +33,11 @@ void TouchCamera::visit(FieldVisitor& v) {
     v.field("m_fMinZoom", m_fMinZoom);
     v.field("m_fMaxZoom", m_fMaxZoom);
     v.field("m_transDepthTarget", m_transDepthTarget);
+}
+
+void TouchCamera::onCreate() {
+    TLBehaviour::onCreate();
+    if (!m_cam) logError(fmt::format("TouchCamera on '{}': m_cam is not set; the camera stays where it is", object().path()));
 }
 
 void TouchCamera::onFrame() {

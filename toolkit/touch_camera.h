@@ -27,6 +27,7 @@ public:
     float m_fOldTouchDistance = 0;  // its length, pixels
 
     void visit(FieldVisitor& v) override;
+    void onCreate() override;
     void onFrame() override;
 
 private:
