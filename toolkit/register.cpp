@@ -1,12 +1,15 @@
 #include "toolkit/register.h"
 
 #include "engine/core/registry.h"
+#include "toolkit/camera_bounds.h"
 #include "toolkit/commands.h"
+#include "toolkit/frame_animation.h"
 #include "toolkit/followers.h"
 #include "toolkit/spawning.h"
 #include "toolkit/special_effect.h"
 #include "toolkit/tl_behaviour.h"
 #include "toolkit/tl_rigidbody.h"
+#include "toolkit/touch_camera.h"
 #include "toolkit/tweens.h"
 
 namespace yb {
@@ -37,6 +40,11 @@ void registerToolkitComponents() {
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();
+    // Frame animation and cameras.
+    r.add<TLAnimator>();
+    r.add<SpriteAnimator>();
+    r.add<CameraUseBounds>();
+    r.add<TouchCamera>();
 }
 
 } // namespace yb
