@@ -37,7 +37,7 @@ std::string nonNegativeSeconds(std::string_view value, double& out) {
     return {};
 }
 
-const std::array<OptionSpec, 12> kOptions = {{
+const std::array<OptionSpec, 13> kOptions = {{
     {"--headless", false,
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -96,6 +96,16 @@ const std::array<OptionSpec, 12> kOptions = {{
          const auto n = detail::parseInteger(v);
          if (!n || *n < 1) return fmt::format("'{}' is not a frame number from 1", v);
          o.atFrame = *n;
+         return std::string{};
+     }},
+    {"--screen", true,
+     [](Options& o, std::string_view v) {
+         const auto x = v.find('x');
+         const auto w = detail::parseInteger(v.substr(0, x));
+         const auto h = x == std::string_view::npos ? std::nullopt : detail::parseInteger(v.substr(x + 1));
+         if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+             return fmt::format("'{}' is not a screen size like 720x1280", v);
+         o.screen = {static_cast<int>(*w), static_cast<int>(*h)};
          return std::string{};
      }},
 }};
@@ -206,6 +216,7 @@ std::string usageText(std::string_view program) {
         "  --input FILE               input script to play\n"
         "  --screenshot FILE          save a picture of frame N (needs --at-frame N, from 1)\n"
         "  --at-frame N\n"
+        "  --screen WxH               headless screen size in pixels (default 1280x720)\n"
         "  --help                     show this text\n",
         program);
 }

@@ -56,6 +56,7 @@ int runHeadless(const Options& options, const GameHooks& game) {
     auto& platform = world.setService<Platform>(std::make_unique<HeadlessPlatform>());
     // Labels measure with the real fonts, so layouts and hits match the window's.
     world.setService<TextMeasure>(std::make_unique<FontTextMeasure>());
+    world.service<Input>().setScreenSize(options.screen.first, options.screen.second);
     const std::string scene = prepareWorld(world, options, game, RunMode::Headless);
     if (scene.empty()) return 1;
     // Presses on colliders need rays through the main camera, drawn or not.

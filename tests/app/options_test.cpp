@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                      o.atFrame = 60;
                      o.seconds = 1.0;
                  }},
+        GoodLine{{"--screen", "720x1280"}, [](Options& o) { o.screen = {720, 1280}; }},
         GoodLine{{"--scene", "--frames"}, [](Options& o) { o.scene = "--frames"; }},
         GoodLine{{"--bogus", "--help"}, [](Options& o) { o.help = true; }},
         GoodLine{{"-h"}, [](Options& o) { o.help = true; }}));
@@ -122,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--lang", "fr"}, "--lang: 'fr' is not one of de, en"},
         BadLine{{"--screenshot", "a.png"}, "--screenshot needs --at-frame"},
         BadLine{{"--at-frame", "3"}, "--at-frame needs --screenshot"},
+        BadLine{{"--screen", "720"}, "not a screen size like 720x1280"},
+        BadLine{{"--screen", "0x0"}, "not a screen size like 720x1280"},
         BadLine{{"--screenshot", "a.png", "--at-frame", "0"}, "not a frame number from 1"},
         BadLine{{"--screenshot", "a.png", "--at-frame", "11", "--frames", "10"},
                 "--at-frame 11 is after the last frame (10)"},

@@ -3,7 +3,7 @@
 //
 //   yulebox [--headless] [--scene NAME] [--frames N | --seconds S] [--dt SECONDS] [--seed N]
 //           [--data-dir DIR] [--clock 2026-12-10T08:00:00Z] [--lang de|en] [--input FILE]
-//           [--screenshot FILE --at-frame N] [--help]
+//           [--screenshot FILE --at-frame N] [--screen WxH] [--help]
 //
 // An option takes its value as the next argument or after "=" ("--frames=600"). Each option may be
 // given once; values may not be empty.
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace yb {
 
@@ -28,6 +29,7 @@ struct Options {
     std::string inputFile;             // empty: no input script
     std::string screenshotFile;        // empty: no screenshot
     std::int64_t atFrame = 0;          // the frame to shoot, counted from 1; set with screenshotFile
+    std::pair<int, int> screen{1280, 720}; // headless screen size in pixels (portrait: 720x1280)
 
     bool operator==(const Options&) const = default;
 };
