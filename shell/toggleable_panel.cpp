@@ -20,8 +20,12 @@ void UIToggleablePanel::onCreate() {
         if (tween) m_fDelay = std::max(m_fDelay, tween->duration());
 }
 
+// A panel hidden in the scene has not run this behaviour's creation step yet when it is first
+// shown, so the own panel is looked up here too.
 SceneObject* UIToggleablePanel::panelObject() const {
-    return m_panel ? &m_panel->object() : nullptr;
+    if (m_panel) return &m_panel->object();
+    auto* own = object().getComponent<UiPanel>();
+    return own ? &own->object() : nullptr;
 }
 
 bool UIToggleablePanel::heading() const {

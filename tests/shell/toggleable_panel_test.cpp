@@ -71,6 +71,22 @@ TEST_F(ToggleablePanelTest, ShowingDuringAHideTurnsBackWithoutGoingInactive) {
         EXPECT_FLOAT_EQ(1.0f, tween->timeFactor()) << "played forward to the end";
 }
 
+TEST_F(ToggleablePanelTest, APanelHiddenInTheSceneShowsOnItsFirstToggle) {
+    auto& object = world.createObject("Hidden", nullptr, false);
+    object.setActive(false);
+    object.addComponent<UiPanel>();
+    auto& tween = object.addComponent<TweenScale>();
+    tween.m_fDuration = 0.4f;
+    auto& panel = object.addComponent<UIToggleablePanel>();
+    panel.m_arTweens.emplace_back(&tween);
+    world.bringToLife(object);
+    panel.toggle(true, note("shown"));
+    EXPECT_TRUE(object.activeSelf());
+    EXPECT_FLOAT_EQ(0.4f, panel.fDelay()) << "measured once it came to life";
+    run(0.5);
+    EXPECT_EQ(std::vector<std::string>{"shown"}, calls);
+}
+
 TEST_F(ToggleablePanelTest, WithoutTweensItSwitchesWithinTheCall) {
     auto& panel = makePanel(false);
     panel.toggle(note("first"));
