@@ -1,6 +1,5 @@
 // The game with one more component for scenario tests: Chatter says in the log what it sees.
-#include "app/game.h"
-#include "app/runner.h"
+#include "scenario_main.h"
 
 #include "engine/core.h"
 #include "engine/input/input.h"
@@ -41,11 +40,6 @@ private:
 } // namespace yb
 
 int main(int argc, char** argv) {
-    yb::GameHooks game = yb::yuleboxGame();
-    auto setUp = game.setUp;
-    game.setUp = [setUp](yb::World& world, yb::RunMode mode) {
-        yb::ComponentRegistry::instance().add<yb::Chatter>();
-        setUp(world, mode);
-    };
-    return yb::runFromCommandLine(argc, argv, game);
+    return yb::test::runScenarioGame(
+        argc, argv, [](yb::World&) { yb::ComponentRegistry::instance().add<yb::Chatter>(); });
 }

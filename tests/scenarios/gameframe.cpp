@@ -1,7 +1,6 @@
 // The game with a trivial mini-game for scenario tests of the game frame: TestGameMode scores
 // through a bindable operation and says in the log what the frame does.
-#include "app/game.h"
-#include "app/runner.h"
+#include "scenario_main.h"
 
 #include "engine/core.h"
 #include "gamemode/game_mode_highscore.h"
@@ -50,8 +49,10 @@ public:
         const bool best = m_menu && m_menu->m_panelNewHighscore->object().activeSelf();
         const bool plain = m_menu && m_menu->m_panelNoHighscore->object().activeSelf();
         say(fmt::format("finished: score {}, {}, pending {}, stored {}", m_iScore,
-                        best ? "new best panel" : plain ? "result panel" : "no panel", GameScoreManager::s_iScoreCache,
-                        GameScoreManager::iGetScore(m_eGameKey)));
+                        best    ? "new best panel"
+                        : plain ? "result panel"
+                                : "no panel",
+                        GameScoreManager::s_iScoreCache, GameScoreManager::iGetScore(m_eGameKey)));
     }
 
 private:
@@ -63,11 +64,6 @@ private:
 } // namespace yb
 
 int main(int argc, char** argv) {
-    yb::GameHooks game = yb::yuleboxGame();
-    auto setUp = game.setUp;
-    game.setUp = [setUp](yb::World& world, yb::RunMode mode) {
-        yb::ComponentRegistry::instance().add<yb::TestGameMode>();
-        setUp(world, mode);
-    };
-    return yb::runFromCommandLine(argc, argv, game);
+    return yb::test::runScenarioGame(
+        argc, argv, [](yb::World&) { yb::ComponentRegistry::instance().add<yb::TestGameMode>(); });
 }

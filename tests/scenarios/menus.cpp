@@ -1,9 +1,8 @@
 // The game with a probe for the menu scenario: it survives every scene change, writes the scene
 // it finds each time the scene changes, and can set up a best score as a finished game would.
-#include "app/game.h"
-#include "app/runner.h"
 #include "engine/core.h"
 #include "gamemode/game_score_manager.h"
+#include "scenario_main.h"
 
 #include <fmt/format.h>
 
@@ -35,14 +34,10 @@ private:
 } // namespace yb
 
 int main(int argc, char** argv) {
-    yb::GameHooks game = yb::yuleboxGame();
-    auto setUp = game.setUp;
-    game.setUp = [setUp](yb::World& world, yb::RunMode mode) {
+    return yb::test::runScenarioGame(argc, argv, [](yb::World& world) {
         yb::ComponentRegistry::instance().add<yb::MenuProbe>();
-        setUp(world, mode);
         auto& probe = world.createObject("Probe");
         probe.addComponent<yb::MenuProbe>();
         world.keepAcrossLoads(probe);
-    };
-    return yb::runFromCommandLine(argc, argv, game);
+    });
 }
