@@ -1,5 +1,7 @@
 // Replays the fuzz entry over deterministic mutations of a few real inputs, so every test run
 // (and the sanitiser build) exercises the parsers on garbled text.
+#include "../support/mutator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,55 +24,12 @@ const std::vector<std::string> kSeeds = {
 // Characters that sit on the parsers' edges.
 const std::string kSpecial = "\"#\n\r\t =.-+e*0123456789\x00\xff:TZ";
 
-class Mutator {
-public:
-    explicit Mutator(std::uint64_t seed) : state_(seed) {}
-
-    std::string mutate(std::string text) {
-        const int edits = 1 + static_cast<int>(next() % 4);
-        for (int i = 0; i < edits; ++i)
-            edit(text);
-        return text;
-    }
-
-private:
-    std::uint64_t next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return state_;
-    }
-
-    void edit(std::string& text) {
-        const std::size_t at = text.empty() ? 0 : next() % (text.size() + 1);
-        switch (next() % 5) {
-        case 0:
-            text.insert(at, 1, kSpecial[next() % kSpecial.size()]);
-            break;
-        case 1:
-            if (at < text.size()) text[at] = static_cast<char>(next());
-            break;
-        case 2:
-            text.erase(at, next() % 8);
-            break;
-        case 3:
-            text.insert(at, text.substr(next() % (text.size() + 1), next() % 24));
-            break;
-        default:
-            text.insert(at, kSeeds[next() % kSeeds.size()].substr(0, next() % 40));
-            break;
-        }
-    }
-
-    std::uint64_t state_;
-};
-
 void replay(const std::string& text) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 TEST(Robustness, SeedsAndTheirMutationsKeepTheParsersPromises) {
-    Mutator mutator(0x5eed'cafe'f00dULL);
+    yb::test::Mutator mutator(0x5eed'cafe'f00dULL, kSpecial);
     for (const auto& seed : kSeeds) {
         replay(seed);
         for (int i = 0; i < 4000; ++i)

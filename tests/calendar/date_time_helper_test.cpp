@@ -6,6 +6,9 @@
 #include "../engine/core/probe.h"
 #include "../engine/services/test_server.h"
 
+#include "../support/mutator.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace yb {
@@ -68,7 +71,8 @@ TEST_F(DateTimeHelperTest, AFailedOrGarbledSynchronisationChangesNothing) {
         {"garbled", test::httpReply(200, "OK", garbled), {garbled}},
         {"short", test::httpReply(200, "OK", shortAnswer), {shortAnswer}},
         {"empty", test::httpReply(200, "OK", ""), {""}},
-        {"error status", test::httpReply(503, "Busy", "[{\"anon\":1607731200}]"),
+        {"error status",
+         test::httpReply(503, "Busy", "[{\"anon\":1607731200}]"),
          {"Couldn't get synched DateTime", ""}},
     };
     world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 90.5f);
@@ -110,6 +114,16 @@ TEST(DateTimeHelperAnswer, TheMiddleOfTheAnswerIsTheUnixTime) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.seconds, DateTimeHelper::webSeconds(c.answer)) << c.answer;
+}
+
+TEST(DateTimeHelperAnswer, MutatedAnswersGiveANumberOrNothing) {
+    test::Mutator mutator(20201212, "[]{}\":.e+-0123456789 ");
+    for (int round = 0; round < 5000; ++round) {
+        const std::string answer = mutator.mutate("[{\"anon\":1607731200}]");
+        if (auto seconds = DateTimeHelper::webSeconds(answer)) {
+            ASSERT_TRUE(std::isfinite(*seconds)) << answer;
+        }
+    }
 }
 
 TEST(DateTimeHelperAnswer, TheUrlIsBuiltFromTheHostSetting) {

@@ -8,6 +8,8 @@
 #include "engine/data/resources.h"
 #include "engine/ui/panel.h"
 
+#include "../support/mutator.h"
+
 #include <gtest/gtest.h>
 
 namespace yb {
@@ -23,13 +25,15 @@ TEST(TutorialTable, TheLineOfTheFirstOccurrenceUpToCrLf) {
         std::vector<std::string> fields;
         bool error;
     };
-    for (const Case& c : {Case{"Drop", {"Drop", "Tap", "Tap to drop.", "Tippe zum Abwerfen."}, false},
-                          Case{"Tetris", {"Tetris", "Swipe", "Swipe the blocks.", "Wische die Blöcke."}, false},
-                          Case{"SnowBall", {"SnowBall", "Tilt", "Tilt to roll.", "Neige zum Rollen."}, false},
-                          Case{"Gap", {"Drop", "Tap", "Tap to drop.", "Tippe zum Abwerfen."}, true}}) {
+    for (const Case& c :
+         {Case{"Drop", {"Drop", "Tap", "Tap to drop.", "Tippe zum Abwerfen."}, false},
+          Case{"Tetris", {"Tetris", "Swipe", "Swipe the blocks.", "Wische die Blöcke."}, false},
+          Case{"SnowBall", {"SnowBall", "Tilt", "Tilt to roll.", "Neige zum Rollen."}, false},
+          Case{"Gap", {"Drop", "Tap", "Tap to drop.", "Tippe zum Abwerfen."}, true}}) {
         test::LogCapture log;
         EXPECT_EQ(c.fields, tutorialFields(kTable, c.name)) << c.name;
-        EXPECT_EQ(c.error ? std::vector<std::string>{std::string("NO TUTORIAL: ") + c.name} : std::vector<std::string>{},
+        EXPECT_EQ(c.error ? std::vector<std::string>{std::string("NO TUTORIAL: ") + c.name}
+                          : std::vector<std::string>{},
                   log.errors);
     }
 }
@@ -38,6 +42,16 @@ TEST(TutorialTable, AShortOrUnendedLineStillGivesFourFields) {
     EXPECT_EQ((std::vector<std::string>{"Saw", "Swipe", "", ""}), tutorialFields("Saw;Swipe", "Saw"));
     test::LogCapture log;
     EXPECT_EQ((std::vector<std::string>{"", "", "", ""}), tutorialFields("", "Saw"));
+}
+
+TEST(TutorialTable, MutatedTablesStillGiveAtLeastFourFields) {
+    test::Mutator mutator(1224, ";\r\n DropTetris");
+    for (int round = 0; round < 2000; ++round) {
+        test::LogCapture log;
+        const std::string table = mutator.mutate(kTable);
+        for (const char* name : {"Drop", "Tetris", "SnowBall"})
+            ASSERT_GE(tutorialFields(table, name).size(), 4u) << table;
+    }
 }
 
 // The shipped table: 24 lines, each ended by CR LF, and each game's own line is the first
@@ -50,7 +64,8 @@ TEST(TutorialTable, TheShippedTableFindsEveryGameOnItsOwnLine) {
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ("\r\n", text.substr(text.size() - 2));
     int lines = 0;
-    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2)
+        ++lines;
     EXPECT_EQ(kGameCount, lines);
     for (int k = 0; k < kGameCount; ++k) {
         const std::string name(gameKeyName(static_cast<GameKey>(k)));
@@ -106,8 +121,8 @@ TEST(LocaToggle, TheDeviceLanguagesVariantReplacesTheDefault) {
         const char* language;
         bool defaultShown, german, french;
     };
-    for (const Case c : {Case{"de", false, true, false}, Case{"fr", false, false, true}, Case{"en", true, false, false},
-                         Case{"ja", true, false, false}}) {
+    for (const Case c : {Case{"de", false, true, false}, Case{"fr", false, false, true},
+                         Case{"en", true, false, false}, Case{"ja", true, false, false}}) {
         World world;
         world.service<DeviceInfo>().language = c.language;
         auto& root = world.createObject("Label", nullptr, false);
@@ -159,7 +174,8 @@ protected:
 TEST_F(CenteringTest, TheEndChildrenAreNeverCentred) {
     centring->m_iTopCenter = 1;
     centring->m_iBottomCenter = 2;
-    for (auto [asked, centred] : std::vector<std::pair<int, int>>{{0, 1}, {8, 7}, {9, 7}, {1, 1}, {4, 4}, {7, 7}}) {
+    for (auto [asked, centred] :
+         std::vector<std::pair<int, int>>{{0, 1}, {8, 7}, {9, 7}, {1, 1}, {4, 4}, {7, 7}}) {
         centring->UiCenterOnChild::centerOn(item(asked));
         EXPECT_EQ(centred, centredAt()) << "asked for " << asked;
     }

@@ -2,7 +2,7 @@
 // problem is reported against the file.
 #include "fixture.h"
 
-#include <random>
+#include "../../support/mutator.h"
 
 namespace yb::test {
 namespace {
@@ -20,40 +20,23 @@ const char* kSeedScene = R"({"objects": [
      "m_tpl": {"template": "mole"}}]}
 ]})";
 
-std::string mutate(std::string text, std::mt19937& rng) {
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    const char alphabet[] = "{}[]\",:0123456789.-etrufnalx \\";
-    switch (pick(4)) {
-    case 0: // flip bits of a few bytes
-        for (std::size_t i = 0, n = 1 + pick(4); i < n; ++i) text[pick(text.size())] ^= char(1 << pick(8));
-        break;
-    case 1: // cut short
-        text.resize(pick(text.size()));
-        break;
-    case 2: // put JSON punctuation where it does not belong
-        for (std::size_t i = 0, n = 1 + pick(6); i < n; ++i) text[pick(text.size())] = alphabet[pick(sizeof alphabet - 1)];
-        break;
-    default: { // splice a piece of the file somewhere else
-        std::size_t from = pick(text.size()), len = pick(64);
-        text.insert(pick(text.size()), text.substr(from, len));
-    }
-    }
-    return text;
-}
-
 TEST_F(DataTest, MutatedScenesNeverCrashAndReportAgainstTheFile) {
     write("resources/notes.txt", "x");
-    write("templates/mole.json", R"({"name": "mole", "children": [{"name": "Hat", "components": [{"type": "Marker"}]}]})");
+    write("templates/mole.json",
+          R"({"name": "mole", "children": [{"name": "Hat", "components": [{"type": "Marker"}]}]})");
     ASSERT_EQ(scene(kSeedScene).size(), 3u);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    std::mt19937 rng(20261201);
+    Mutator mutator(20261201, "{}[]\",:0123456789.-etrufnalx \\");
     int reported = 0;
     for (int round = 0; round < 3000; ++round) {
-        for (auto& r : std::vector<std::shared_ptr<SceneObject>>(world->roots())) world->destroy(*r);
+        for (auto& r : std::vector<std::shared_ptr<SceneObject>>(world->roots()))
+            world->destroy(*r);
         errors.clear();
-        auto roots = buildScene(*world, "scenes/fuzz.json", mutate(kSeedScene, rng));
-        for (SceneObject* r : roots) world->bringToLife(*r);
-        for (const auto& e : errors) ASSERT_EQ(e.rfind("scenes/fuzz.json: ", 0), 0u) << e;
+        auto roots = buildScene(*world, "scenes/fuzz.json", mutator.mutate(kSeedScene));
+        for (SceneObject* r : roots)
+            world->bringToLife(*r);
+        for (const auto& e : errors)
+            ASSERT_EQ(e.rfind("scenes/fuzz.json: ", 0), 0u) << e;
         reported += !errors.empty();
     }
     // Most mutations break something, and each of those was reported.

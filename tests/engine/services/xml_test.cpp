@@ -2,6 +2,8 @@
 
 #include "../core/probe.h"
 
+#include "../../support/mutator.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,7 +14,9 @@ namespace {
 using test::LogCapture;
 
 enum class Flavour { Plain, Cinnamon, Ginger };
-std::array<std::string_view, 3> enumNames(Flavour) { return {"Plain", "Cinnamon", "Ginger"}; }
+std::array<std::string_view, 3> enumNames(Flavour) {
+    return {"Plain", "Cinnamon", "Ginger"};
+}
 
 struct Cookie {
     std::string m_strName;
@@ -94,7 +98,8 @@ Tray fullTray() {
     t.m_color = {0.9f, 0.1f, 0.2f, 0.75f};
     t.m_acCooling = Curve({{0, 1, 0, -2}, {0.5f, 0.25f, -1, -1}, {1, 0, 0, 0}});
     t.m_best = {"Vanillekipferl", Flavour::Ginger, {3, 1}};
-    t.m_liCookies = {{"Plätzchen", Flavour::Cinnamon, {1, 2, 3}}, {"", Flavour::Plain, {}}, {" ", Flavour::Ginger, {7}}};
+    t.m_liCookies = {
+        {"Plätzchen", Flavour::Cinnamon, {1, 2, 3}}, {"", Flavour::Plain, {}}, {" ", Flavour::Ginger, {7}}};
     t.m_arGrid = {{1, 2}, {}, {3.25f}};
     t.m_arNotes = {"", "a", "   "};
     return t;
@@ -124,7 +129,8 @@ TEST(Xml, RoundTripOfNestedListsAndStructs) {
 
 TEST(Xml, MissingFieldsKeepTheirValues) {
     Tray t = fullTray();
-    ASSERT_TRUE(fromXml("<Tray><m_iCount>9</m_iCount><m_best><m_strName>Stollen</m_strName></m_best></Tray>", t));
+    ASSERT_TRUE(
+        fromXml("<Tray><m_iCount>9</m_iCount><m_best><m_strName>Stollen</m_strName></m_best></Tray>", t));
     Tray expected = fullTray();
     expected.m_iCount = 9;
     expected.m_best.m_strName = "Stollen";
@@ -148,7 +154,8 @@ TEST(Xml, GarbledTextChangesNothing) {
         "<Tray><m_iUnknown>1</m_iUnknown></Tray>",
         "<Tray><m_v3Place><x>1</x><w>2</w></m_v3Place></Tray>",
         "<Tray><m_liCookies><cookie/></m_liCookies></Tray>",
-        "<Tray><m_liCookies><item/><item/><item/><item><m_eFlavour>Vanilla</m_eFlavour></item></m_liCookies></Tray>",
+        "<Tray><m_liCookies><item/><item/><item/><item><m_eFlavour>Vanilla</m_eFlavour></item></"
+        "m_liCookies></Tray>",
         "<Tray><m_arGrid><item><item>1</item><item>zwei</item></item></m_arGrid></Tray>",
         "<Tray><m_acCooling><item><time>0</time></item><item><time>x</time></item></m_acCooling></Tray>",
     };
@@ -162,12 +169,35 @@ TEST(Xml, GarbledTextChangesNothing) {
     }
 }
 
+// A refused text leaves every field as it was; an accepted one is a tray that writes back out
+// and reads in again the same.
+TEST(Xml, MutatedTextIsReadWhollyOrNotAtAll) {
+    Tray full = fullTray();
+    const std::string sound = toXml(full);
+    test::Mutator mutator(20261224, "<>/&;\"'=. 0123456789-abcdefmxyz");
+    for (int round = 0; round < 1500; ++round) {
+        const std::string xml = mutator.mutate(sound);
+        LogCapture log;
+        Tray t = fullTray();
+        if (!fromXml(xml, t)) {
+            ASSERT_EQ(log.errors.size(), 1u) << xml;
+            expectSame(fullTray(), t);
+            continue;
+        }
+        Tray again = fullTray();
+        ASSERT_TRUE(fromXml(toXml(t), again)) << xml;
+        expectSame(t, again);
+    }
+}
+
 TEST(Xml, ErrorLineNamesTheElement) {
     LogCapture log;
     Tray t;
-    EXPECT_FALSE(fromXml("<Tray><m_liCookies><item/><item><m_eFlavour>Vanilla</m_eFlavour></item></m_liCookies></Tray>", t));
+    EXPECT_FALSE(fromXml(
+        "<Tray><m_liCookies><item/><item><m_eFlavour>Vanilla</m_eFlavour></item></m_liCookies></Tray>", t));
     ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0], "XML Tray: /m_liCookies/item[1]/m_eFlavour \"Vanilla\" is not one of the enumeration's names");
+    EXPECT_EQ(log.errors[0],
+              "XML Tray: /m_liCookies/item[1]/m_eFlavour \"Vanilla\" is not one of the enumeration's names");
 }
 
 class Oven : public Behaviour {
