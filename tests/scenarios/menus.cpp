@@ -1,34 +1,23 @@
-// The game with a probe for the menu scenario: it survives every scene change, writes the scene
-// it finds each time the scene changes, and can set up a best score as a finished game would.
+// The game with a probe for the menu scenario: it names each scene it arrives in and can set up
+// a best score as a finished game would.
 #include "app/game.h"
 #include "app/runner.h"
-#include "engine/core.h"
-#include "gamemode/game_score_manager.h"
-
-#include <fmt/format.h>
+#include "scenario_probes.h"
 
 namespace yb {
 namespace {
 
-class MenuProbe : public Behaviour {
+class MenuProbe : public SceneProbe {
 public:
     YB_COMPONENT(MenuProbe)
     void visit(FieldVisitor& v) override {
-        Behaviour::visit(v);
+        SceneProbe::visit(v);
         // A stored best of 120 for Tetris, then a finished round of 121 offered to the store.
         v.op("storeOld", [] { GameScoreManager::saveScore(GameKey::Tetris, 120); });
         v.op("finishRound", [] {
             logLine(fmt::format("new best: {}", GameScoreManager::bRegisterScore(GameKey::Tetris, 121)));
         });
     }
-    void onFrame() override {
-        if (world().sceneName() == m_strScene) return;
-        m_strScene = world().sceneName();
-        logLine(fmt::format("{} scene: {}", world().time().frame, m_strScene));
-    }
-
-private:
-    std::string m_strScene;
 };
 
 } // namespace
@@ -40,9 +29,7 @@ int main(int argc, char** argv) {
     game.setUp = [setUp](yb::World& world, yb::RunMode mode) {
         yb::ComponentRegistry::instance().add<yb::MenuProbe>();
         setUp(world, mode);
-        auto& probe = world.createObject("Probe");
-        probe.addComponent<yb::MenuProbe>();
-        world.keepAcrossLoads(probe);
+        yb::addSceneProbe<yb::MenuProbe>(world);
     };
     return yb::runFromCommandLine(argc, argv, game);
 }
