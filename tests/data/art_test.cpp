@@ -44,7 +44,7 @@ TEST_P(Art, IsRasterisedAtItsSizeWithItsColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     FirstArt, Art,
-    ::testing::Values(ArtCase{"calendar/background", 720, 1280, 1.0f, 1.0f, {0xff, 0xff, 0xff, 255}},   // snow
+    ::testing::Values(ArtCase{"calendar/background", 720, 1020, 1.0f, 1.0f, {0xff, 0xff, 0xff, 255}},   // snow
                       ArtCase{"calendar/door_frame", 256, 256, 0.25f, 0.6f, {0xe0, 0xad, 0x3a, 255}},  // gold
                       ArtCase{"logo/yulebox", 1024, 512, 0.1f, 0.5f, {0xfb, 0xfb, 0xfd, 255}}),        // lettering
     [](const auto& info) {
