@@ -26,7 +26,8 @@ Color mix(const Color& a, const Color& b, float t) {
 void drawBatch(Renderer& renderer, const UiQuadBatch& batch, std::vector<ScreenVertex>& corners) {
     corners.clear();
     for (const UiQuad& q : batch.quads)
-        for (const UiVertex& v : q.v) corners.push_back({v.position, {v.uv.x, 1.0f - v.uv.y}, v.color});
+        for (const UiVertex& v : q.v)
+            corners.push_back({v.position, {v.uv.x, 1.0f - v.uv.y}, v.color});
     auto texture = batch.texture ? std::static_pointer_cast<Picture>(batch.texture.erased()) : nullptr;
     renderer.drawOverlay(std::move(texture), corners, screenClip(batch.clip));
 }
@@ -45,8 +46,11 @@ public:
 
         TextStyle style;
         style.size = run.pixelSize;
-        style.align = run.align == UiAlign::Left ? TextAlign::Left : run.align == UiAlign::Center ? TextAlign::Center : TextAlign::Right;
+        style.align = run.align == UiAlign::Left     ? TextAlign::Left
+                      : run.align == UiAlign::Center ? TextAlign::Center
+                                                     : TextAlign::Right;
         style.valign = TextVAlign::Middle;
+        style.maxWidth = run.wrapWidth;
         m_layout = layoutText(font, run.text, style);
         m_lineStep = font.lineAdvance() * style.lineSpacing * run.pixelSize / Font::kBakeSize;
     }
@@ -60,7 +64,9 @@ public:
                 if (flat) return *flat;
                 return mix(m_run.top, m_run.bottom, std::clamp((lineTop - y) / m_run.pixelSize, 0.0f, 1.0f));
             };
-            auto at = [&](float x, float y) { return m_origin + m_x * (x + offset.x) + m_y * (y + offset.y); };
+            auto at = [&](float x, float y) {
+                return m_origin + m_x * (x + offset.x) + m_y * (y + offset.y);
+            };
             out.push_back({at(q.min.x, q.min.y), {q.uvMin.x, q.uvMax.y}, colorAt(q.min.y)});
             out.push_back({at(q.max.x, q.min.y), {q.uvMax.x, q.uvMax.y}, colorAt(q.min.y)});
             out.push_back({at(q.max.x, q.max.y), {q.uvMax.x, q.uvMin.y}, colorAt(q.max.y)});
@@ -98,8 +104,10 @@ void drawText(Renderer& renderer, const UiTextRun& run, std::vector<ScreenVertex
 void drawUi(Renderer& renderer, const UiDrawList& list) {
     std::vector<ScreenVertex> corners;
     for (const UiDrawItem& item : list.items) {
-        if (const auto* batch = std::get_if<UiQuadBatch>(&item)) drawBatch(renderer, *batch, corners);
-        else drawText(renderer, std::get<UiTextRun>(item), corners);
+        if (const auto* batch = std::get_if<UiQuadBatch>(&item))
+            drawBatch(renderer, *batch, corners);
+        else
+            drawText(renderer, std::get<UiTextRun>(item), corners);
     }
 }
 

@@ -7,7 +7,9 @@
 namespace yb {
 namespace {
 
-Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 } // namespace
 
@@ -24,6 +26,7 @@ void UiLabel::visit(FieldVisitor& v) {
     v.field("m_colEffect", m_colEffect);
     v.field("m_v2EffectDistance", m_v2EffectDistance);
     v.field("m_bResizeToText", m_bResizeToText);
+    v.field("m_bWordWrap", m_bWordWrap);
 }
 
 void UiLabel::setText(std::string text) {
@@ -53,6 +56,7 @@ void UiLabel::build(UiDrawBuilder& out) const {
     float scale = out.pixelsPerLocalUnit();
     run.pixelSize = float(m_iFontSize) * scale;
     run.align = m_eAlignment;
+    if (m_bWordWrap) run.wrapWidth = m_v2Size.x * scale;
     run.top = m_bGradient ? multiply(m_colTint, m_colGradientTop) : m_colTint;
     run.bottom = m_bGradient ? multiply(m_colTint, m_colGradientBottom) : m_colTint;
     run.effect = m_eEffect;

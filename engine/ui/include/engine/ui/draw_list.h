@@ -29,7 +29,7 @@ struct UiVertex {
     // Texture coordinates with v = 0 at the picture's bottom row (Picture stores rows from the
     // top, so the renderer flips on upload). Values outside 0..1 repeat the texture.
     glm::vec2 uv{0.0f};
-    Color color;              // multiplied with the texel; alpha already includes panel alpha
+    Color color; // multiplied with the texel; alpha already includes panel alpha
 };
 
 // Corners counter-clockwise from the bottom left: triangles (0, 1, 2) and (0, 2, 3). Radial
@@ -50,14 +50,15 @@ enum class UiTextEffect { None, Shadow, Outline };
 
 // One label's text, laid out by the text module inside `box`.
 struct UiTextRun {
-    std::string text;              // UTF-8, '\n' breaks lines
-    std::string font;              // font name as scene data writes it ("Comfortaa", "Lobster")
-    float pixelSize = 0;           // line height in pixels, label scale included
+    std::string text;    // UTF-8, '\n' breaks lines
+    std::string font;    // font name as scene data writes it ("Comfortaa", "Lobster")
+    float pixelSize = 0; // line height in pixels, label scale included
     UiAlign align = UiAlign::Center;
-    Color top, bottom;             // vertical gradient over each line; equal when no gradient
+    float wrapWidth = 0; // pixels a line may fill before it breaks at a space; 0: never
+    Color top, bottom;   // vertical gradient over each line; equal when no gradient
     UiTextEffect effect = UiTextEffect::None;
     Color effectColor{0, 0, 0, 1};
-    glm::vec2 effectOffset{0.0f};  // pixels: shadow offset, or outline thickness in x and y
+    glm::vec2 effectOffset{0.0f}; // pixels: shadow offset, or outline thickness in x and y
     // The label's rectangle, corners counter-clockwise from the bottom left (it may be rotated);
     // lines stack from its top edge, aligned horizontally by `align`, centred vertically.
     std::array<glm::vec2, 4> box{};
@@ -67,7 +68,7 @@ struct UiTextRun {
 using UiDrawItem = std::variant<UiQuadBatch, UiTextRun>;
 
 struct UiDrawList {
-    glm::vec2 screenSize{0.0f}; // pixels
+    glm::vec2 screenSize{0.0f};    // pixels
     std::vector<UiDrawItem> items; // back to front
 };
 

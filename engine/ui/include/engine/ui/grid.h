@@ -8,7 +8,9 @@
 namespace yb {
 
 enum class UiArrangement { Horizontal, Vertical };
-inline std::array<std::string_view, 2> enumNames(UiArrangement) { return {"Horizontal", "Vertical"}; }
+inline std::array<std::string_view, 2> enumNames(UiArrangement) {
+    return {"Horizontal", "Vertical"};
+}
 
 class UiGrid final : public Behaviour {
     YB_COMPONENT(UiGrid)
@@ -17,9 +19,9 @@ public:
     // bottom, then the next column to the right.
     UiArrangement m_eArrangement = UiArrangement::Horizontal;
     float m_fCellWidth = 200, m_fCellHeight = 200; // local units
-    int m_iMaxPerLine = 0;       // 0: everything on one line
-    bool m_bHideInactive = true; // inactive children take no cell
-    bool m_bRepositionNow = false; // set to lay out again in the next frame
+    int m_iMaxPerLine = 0;                         // 0: everything on one line
+    bool m_bHideInactive = true;                   // inactive children take no cell
+    bool m_bRepositionNow = false;                 // set to lay out again in the next frame
 
     void visit(FieldVisitor& v) override;
     void onFirstFrame() override { reposition(); }

@@ -9,8 +9,8 @@ namespace yb {
 class UiPanel final : public Component {
     YB_COMPONENT(UiPanel)
 public:
-    int m_iDepth = 0;          // groups draw in panel depth order, then by widget depth
-    bool m_bClip = false;      // clip the widgets below to m_rectClip
+    int m_iDepth = 0;                      // groups draw in panel depth order, then by widget depth
+    bool m_bClip = false;                  // clip the widgets below to m_rectClip
     UiRect m_rectClip{-50, -50, 100, 100}; // local units: x, y of the bottom-left corner, size
 
     void visit(FieldVisitor& v) override;

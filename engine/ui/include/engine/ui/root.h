@@ -16,7 +16,9 @@ enum class UiScaling {
     FitInside,      // the whole reference area stays visible: scale = min(w / refW, h / refH)
     ConstantHeight, // the reference height fills the screen height whatever the width
 };
-inline std::array<std::string_view, 2> enumNames(UiScaling) { return {"FitInside", "ConstantHeight"}; }
+inline std::array<std::string_view, 2> enumNames(UiScaling) {
+    return {"FitInside", "ConstantHeight"};
+}
 
 class UiRoot final : public Component {
     YB_COMPONENT(UiRoot)

@@ -16,7 +16,9 @@ namespace yb {
 class UiPanel;
 
 enum class UiMovement { Horizontal, Vertical, Free };
-inline std::array<std::string_view, 3> enumNames(UiMovement) { return {"Horizontal", "Vertical", "Free"}; }
+inline std::array<std::string_view, 3> enumNames(UiMovement) {
+    return {"Horizontal", "Vertical", "Free"};
+}
 
 // Put on the object with the list's panel (its clip area is the viewport) and a widget to catch
 // drags; the content is a child whose children are the items.
@@ -71,7 +73,7 @@ private:
 class UiCenterOnChild : public Behaviour {
     YB_COMPONENT(UiCenterOnChild)
 public:
-    float m_fSpringStrength = 8;  // how fast the list glides; <= 0 jumps
+    float m_fSpringStrength = 8; // how fast the list glides; <= 0 jumps
     bool m_bCenterOnRelease = true;
 
     void visit(FieldVisitor& v) override;

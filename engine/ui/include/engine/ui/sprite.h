@@ -6,10 +6,14 @@
 namespace yb {
 
 enum class UiSpriteType { Simple, Sliced, Filled };
-inline std::array<std::string_view, 3> enumNames(UiSpriteType) { return {"Simple", "Sliced", "Filled"}; }
+inline std::array<std::string_view, 3> enumNames(UiSpriteType) {
+    return {"Simple", "Sliced", "Filled"};
+}
 
 enum class UiFillDirection { Horizontal, Vertical, Radial };
-inline std::array<std::string_view, 3> enumNames(UiFillDirection) { return {"Horizontal", "Vertical", "Radial"}; }
+inline std::array<std::string_view, 3> enumNames(UiFillDirection) {
+    return {"Horizontal", "Vertical", "Radial"};
+}
 
 // Nine-slice borders in picture pixels.
 struct UiBorder {
@@ -20,10 +24,10 @@ struct UiBorder {
 class UiSprite final : public Widget {
     YB_COMPONENT(UiSprite)
 public:
-    Res<Picture> m_picture;       // absent: a flat coloured rectangle
+    Res<Picture> m_picture; // absent: a flat coloured rectangle
     UiSpriteType m_eType = UiSpriteType::Simple;
-    UiBorder m_border;            // Sliced only
-    float m_fBorderScale = 1;     // UI units per picture pixel of border
+    UiBorder m_border;        // Sliced only
+    float m_fBorderScale = 1; // UI units per picture pixel of border
     UiFillDirection m_eFillDirection = UiFillDirection::Horizontal;
     // Horizontal fills from the left, vertical from the bottom, radial clockwise from the top;
     // inverted fills from the right, from the top, or counter-clockwise.

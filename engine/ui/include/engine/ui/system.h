@@ -54,7 +54,7 @@ private:
 
     World* m_world = nullptr;
     std::vector<Ref<UiRoot>> m_roots;
-    std::vector<Entry> m_entries; // draw order after collect()
+    std::vector<Entry> m_entries;         // draw order after collect()
     std::vector<glm::mat4> m_worldToRoot; // one per collected root
     UiDrawList m_list;
     Ref<Widget> m_pressed;

@@ -8,21 +8,23 @@
 // SetStartToCurrentValue / SetEndToCurrentValue).
 #include "engine/core/component.h"
 
-#include <functional>
 #include <array>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
 namespace yb {
 
 enum class TweenStyle { Once, Loop, PingPong };
-inline std::array<std::string_view, 3> enumNames(TweenStyle) { return {"Once", "Loop", "PingPong"}; }
+inline std::array<std::string_view, 3> enumNames(TweenStyle) {
+    return {"Once", "Loop", "PingPong"};
+}
 
 class Tween : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Tween"; // how handle fields name this base
-    float m_fDuration = 1;      // seconds for the whole way; 0 jumps to the end
-    float m_fDelay = 0;         // seconds before a run from the start (or from the end, reversed)
+    float m_fDuration = 1;                            // seconds for the whole way; 0 jumps to the end
+    float m_fDelay = 0; // seconds before a run from the start (or from the end, reversed)
     Curve m_acCurve = Curve::linear(0, 0, 1, 1); // maps the time factor to the sampled factor
     TweenStyle m_eStyle = TweenStyle::Once;
     bool m_bIgnoreTimeScale = true;
@@ -73,8 +75,7 @@ private:
 };
 
 // The value between `from` (factor 0) and `to` (factor 1); subclasses say where it lives.
-template <class T>
-class TweenBetween : public Tween {
+template <class T> class TweenBetween : public Tween {
 public:
     T from{}, to{};
 
@@ -93,8 +94,10 @@ public:
 private:
     static T mixValues(const T& a, const T& b, float t) {
         if constexpr (std::is_same_v<T, Color>)
-            return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-        else return a * (1 - t) + b * t;
+            return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                    a.a + (b.a - a.a) * t};
+        else
+            return a * (1 - t) + b * t;
     }
 };
 

@@ -16,7 +16,8 @@ class UiDrawBuilder;
 // Where an anchored widget sits on its parent's rectangle (the parent widget, else the screen).
 enum class UiAnchor { None, BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLeft, Top, TopRight };
 inline std::array<std::string_view, 10> enumNames(UiAnchor) {
-    return {"None", "BottomLeft", "Bottom", "BottomRight", "Left", "Center", "Right", "TopLeft", "Top", "TopRight"};
+    return {"None",   "BottomLeft", "Bottom",  "BottomRight", "Left",
+            "Center", "Right",      "TopLeft", "Top",         "TopRight"};
 }
 // The anchor's point as a fraction of the parent rectangle (0, 0) bottom left .. (1, 1) top right.
 glm::vec2 anchorFraction(UiAnchor anchor);
@@ -31,13 +32,13 @@ struct UiRect {
 class Widget : public Component {
 public:
     static constexpr const char* kTypeName = "Widget"; // how handle fields name this base
-    int m_iDepth = 0;             // higher draws later (on top) within the same panel depth
-    glm::vec2 m_v2Size{100, 100}; // local width and height, UI units
+    int m_iDepth = 0;                // higher draws later (on top) within the same panel depth
+    glm::vec2 m_v2Size{100, 100};    // local width and height, UI units
     glm::vec2 m_v2Pivot{0.5f, 0.5f}; // the rectangle point at the transform origin, 0..1
-    Color m_colTint;              // alpha is the widget's own alpha
+    Color m_colTint;                 // alpha is the widget's own alpha
     UiAnchor m_eAnchor = UiAnchor::None;
     glm::vec3 m_v3AnchorOffset{0.0f}; // parent-local offset from the anchor point
-    bool m_bBlockPresses = false; // catches presses though nothing on it handles them (modal backs)
+    bool m_bBlockPresses = false;     // catches presses though nothing on it handles them (modal backs)
 
     void visit(FieldVisitor& v) override;
 
