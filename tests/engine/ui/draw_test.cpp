@@ -102,6 +102,10 @@ TEST_F(DrawTest, LabelRunCarriesTextLookAndScaledBox) {
     // Centre (960 + 150, 540 + 75); the box is 200 x 40 units scaled by 2 and 1.5.
     expectNear(run.box[0], {1110 - 300, 615 - 60}, "bottom left");
     expectNear(run.box[2], {1110 + 300, 615 + 60}, "top right");
+    EXPECT_EQ(run.wrapWidth, 0.0f) << "no wrapping unless asked";
+
+    label.m_bWordWrap = true;
+    EXPECT_NEAR(std::get<UiTextRun>(draw().items.at(0)).wrapWidth, 600.0f, 1e-3) << "the box's width in pixels";
 }
 
 TEST_F(DrawTest, LabelResizesToMeasuredText) {
