@@ -11,6 +11,7 @@ void registerWhackComponents() {
     r.add<WhackField>();
     r.add<WhackSpawnable>();
     r.add<WhackToucher>();
+    r.add<WhackCameraFit>();
 }
 
 } // namespace yb

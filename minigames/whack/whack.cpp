@@ -164,4 +164,20 @@ void WhackToucher::onFrame() {
         if (auto* target = parent->getComponent<WhackSpawnable>()) target->whack();
 }
 
+// --- WhackCameraFit --------------------------------------------------------------------------
+
+void WhackCameraFit::visit(FieldVisitor& v) {
+    Behaviour::visit(v);
+    v.field("m_cam", m_cam);
+    v.field("m_fHalfWidth", m_fHalfWidth);
+    v.field("m_fMinHalfHeight", m_fMinHalfHeight);
+}
+
+void WhackCameraFit::fit() {
+    const Input& input = world().service<Input>();
+    if (!m_cam || input.screenWidth() <= 0 || input.screenHeight() <= 0) return;
+    const float aspect = static_cast<float>(input.screenWidth()) / static_cast<float>(input.screenHeight());
+    m_cam->orthographicSize = std::max(m_fMinHalfHeight, m_fHalfWidth / aspect);
+}
+
 } // namespace yb

@@ -3,7 +3,7 @@
 // object scores at once; one left alone sinks back and scores its no-tap value; a tap on an
 // empty field costs a penalty. Bad objects get more common and waves come faster over the round.
 //
-// Sections: WhackSpawnable · WhackField · GameModeWhack · WhackToucher.
+// Sections: WhackSpawnable · WhackField · GameModeWhack · WhackToucher · WhackCameraFit.
 #include "engine/render/camera.h"
 #include "gamemode/game_mode_highscore.h"
 #include "toolkit/spawning.h"
@@ -111,6 +111,27 @@ public:
 
     void visit(FieldVisitor& v) override;
     void onFrame() override;
+};
+
+// --- WhackCameraFit --------------------------------------------------------------------------
+
+// Keeps the board filling a phone-shaped and a wide screen alike: sets the orthographic camera's
+// half height to the larger of m_fMinHalfHeight and m_fHalfWidth over the screen's aspect.
+class WhackCameraFit : public Behaviour {
+    YB_COMPONENT(WhackCameraFit)
+public:
+    Ref<Camera> m_cam;
+    float m_fHalfWidth = 3.75f;     // world units left and right of the view centre that stay visible
+    float m_fMinHalfHeight = 5.4f;  // world units above and below the view centre, at least
+
+    void visit(FieldVisitor& v) override;
+    // At creation and every frame (a window may be resized); the scene puts this first so
+    // that taps are cast through the fitted view.
+    void onCreate() override { fit(); }
+    void onFrame() override { fit(); }
+
+private:
+    void fit();
 };
 
 } // namespace yb
