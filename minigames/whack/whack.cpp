@@ -1,0 +1,183 @@
+#include "minigames/whack/whack.h"
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <limits>
+
+namespace yb {
+namespace {
+
+void addScore(int _iValue) {
+    if (auto* mode = GameModeWhack::current()) mode->addScore(_iValue);
+}
+
+} // namespace
+
+// --- WhackSpawnable --------------------------------------------------------------------------
+
+void WhackSpawnable::visit(FieldVisitor& v) {
+    Spawnable::visit(v);
+    v.field("m_iScoreWhack", m_iScoreWhack);
+    v.field("m_iScoreNoWhack", m_iScoreNoWhack);
+    v.field("m_whackField", m_whackField);
+    v.field("m_specialEffect", m_specialEffect);
+}
+
+void WhackSpawnable::whack() {
+    if (m_specialEffect) m_specialEffect->play();
+    addScore(m_iScoreWhack);
+    if (m_whackField) m_whackField->clear();
+    world().destroy(object());
+}
+
+void WhackSpawnable::despawnCallback() {
+    addScore(m_iScoreNoWhack);
+    Spawnable::despawnCallback();
+}
+
+// --- WhackField ------------------------------------------------------------------------------
+
+void WhackField::visit(FieldVisitor& v) {
+    TLBehaviour::visit(v);
+    v.field("m_iHitClearFieldPenalty", m_iHitClearFieldPenalty);
+    v.field("m_wackable", m_wackable);
+    v.field("m_transSpawnPosition", m_transSpawnPosition);
+}
+
+void WhackField::spawnObj(const WhackSpawnable& _spawn, float _fShowForSeconds) {
+    const Transform& at = m_transSpawnPosition ? *m_transSpawnPosition : object().transform();
+    WhackSpawnable* clone = Spawnable::spawnInstance(&_spawn, at.position(), glm::quat(1, 0, 0, 0), nullptr);
+    m_wackable = clone;
+    if (clone) clone->setWhackField(this);
+    startRoutine(clearAfter(_fShowForSeconds));
+}
+
+Routine WhackField::clearAfter(float _fSeconds) {
+    co_await wait::seconds(_fSeconds);
+    if (m_wackable) m_wackable->despawn(true, [this] { clear(); });
+}
+
+void WhackField::clear() {
+    stopAllRoutines();
+    if (auto* mode = GameModeWhack::current()) mode->clearField(*this);
+}
+
+void WhackField::whack() {
+    if (m_wackable) m_wackable->whack();
+    else addScore(m_iHitClearFieldPenalty);
+}
+
+// --- GameModeWhack ---------------------------------------------------------------------------
+
+GameModeWhack* GameModeWhack::current() { return dynamic_cast<GameModeWhack*>(GameMode::instance.get()); }
+
+void GameModeWhack::visit(FieldVisitor& v) {
+    GameModeHighscore::visit(v);
+    v.field("m_arFields", m_arFields);
+    v.field("m_liFieldsFree", m_liFieldsFree);
+    v.field("m_spawnableGood", m_spawnableGood);
+    v.field("m_spawnableBad", m_spawnableBad);
+    v.field("m_fChanceBadMin", m_fChanceBadMin);
+    v.field("m_fChanceBadMax", m_fChanceBadMax);
+    v.field("m_fMinShowTime", m_fMinShowTime);
+    v.field("m_fMaxShowTime", m_fMaxShowTime);
+    v.field("m_fChanceBadCurrent", m_fChanceBadCurrent);
+    v.field("m_animCurveSpawnRate", m_animCurveSpawnRate);
+    v.field("m_fMaxSpawnDelay", m_fMaxSpawnDelay);
+    v.field("m_fMinSpawnDelay", m_fMinSpawnDelay);
+}
+
+void GameModeWhack::onCreate() {
+    GameModeHighscore::onCreate();
+    for (auto& field : m_arFields)
+        m_liFieldsFree.push_back(field);
+    // A broken template would otherwise only show as waves that never place anything.
+    for (const auto* tpl : {&m_spawnableGood, &m_spawnableBad})
+        if (!prefab(*tpl)) logError(fmt::format("{}: GameModeWhack: a template without a WhackSpawnable", object().path()));
+}
+
+void GameModeWhack::initGame() {
+    GameModeHighscore::initGame();
+    startRoutine(spawnNext());
+}
+
+void GameModeWhack::gameUpdate() {
+    GameModeHighscore::gameUpdate();
+    const float f = std::clamp(fRelativeTime(), 0.0f, 1.0f);
+    m_fChanceBadCurrent = m_fChanceBadMin + (m_fChanceBadMax - m_fChanceBadMin) * f;
+}
+
+float GameModeWhack::fSpawnDelay() const {
+    const float c = std::clamp(m_animCurveSpawnRate.evaluate(fRelativeTime()), 0.0f, 1.0f);
+    return m_fMaxSpawnDelay + (m_fMinSpawnDelay - m_fMaxSpawnDelay) * c;
+}
+
+Routine GameModeWhack::spawnNext() {
+    spawnRandom();
+    co_await wait::seconds(fSpawnDelay());
+    startRoutine(spawnNext());
+}
+
+void GameModeWhack::spawnRandom() {
+    Random& random = world().random();
+    const int n = random.range(1, 4);
+    for (int k = 0; k < n; ++k) {
+        if (m_liFieldsFree.empty()) continue;
+        const int i = random.range(0, static_cast<int>(m_liFieldsFree.size()));
+        const float r = random.range(0.0f, 1.0f);
+        const float t = random.range(m_fMinShowTime, m_fMaxShowTime);
+        const WhackSpawnable* spawn = prefab(r < m_fChanceBadCurrent ? m_spawnableBad : m_spawnableGood);
+        logLine(fmt::format("{}/{}", i, m_liFieldsFree.size()));
+        if (WhackField* field = m_liFieldsFree[i].get(); field && spawn) field->spawnObj(*spawn, t);
+        m_liFieldsFree.erase(m_liFieldsFree.begin() + i);
+    }
+}
+
+void GameModeWhack::clearField(WhackField& _field) { m_liFieldsFree.emplace_back(&_field); }
+
+const WhackSpawnable* GameModeWhack::prefab(const Res<Template>& _tpl) const {
+    return _tpl && _tpl->root ? _tpl->root->getComponent<WhackSpawnable>() : nullptr;
+}
+
+// --- WhackToucher ----------------------------------------------------------------------------
+
+void WhackToucher::visit(FieldVisitor& v) {
+    Behaviour::visit(v);
+    v.field("m_cam", m_cam);
+    v.field("m_layerMaskFloor", m_layerMaskFloor);
+}
+
+void WhackToucher::onFrame() {
+    const Input& input = world().service<Input>();
+    const GameMode* mode = GameMode::instance.get();
+    if (!mode || mode->bPaused() || !input.pointerPressed() || !m_cam) return;
+    const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
+    auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
+                                            static_cast<LayerMask>(m_layerMaskFloor));
+    if (!hit) return;
+    SceneObject& hitObject = hit->collider->object();
+    if (auto* field = hitObject.getComponent<WhackField>()) field->whack();
+    else if (SceneObject* parent = hitObject.parent())
+        if (auto* target = parent->getComponent<WhackSpawnable>()) target->whack();
+}
+
+// --- WhackCameraFit --------------------------------------------------------------------------
+
+void WhackCameraFit::visit(FieldVisitor& v) {
+    Behaviour::visit(v);
+    v.field("m_cam", m_cam);
+    v.field("m_fHalfWidth", m_fHalfWidth);
+    v.field("m_fMinHalfHeight", m_fMinHalfHeight);
+}
+
+void WhackCameraFit::fit() {
+    const Input& input = world().service<Input>();
+    if (!m_cam || input.screenWidth() <= 0 || input.screenHeight() <= 0) return;
+    const float aspect = static_cast<float>(input.screenWidth()) / static_cast<float>(input.screenHeight());
+    m_cam->orthographicSize = std::max(m_fMinHalfHeight, m_fHalfWidth / aspect);
+}
+
+} // namespace yb
