@@ -21,6 +21,7 @@
 #include "engine/ui/register.h"
 #include "gamemode/register.h"
 #include "leaderboard/register.h"
+#include "minigames/tetris/register.h"
 #include "shell/menus_register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
@@ -48,6 +49,7 @@ void registerGameComponents() {
     registerCalendarComponents();
     registerMenuComponents();
     registerLeaderboardComponents();
+    registerTetrisComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
