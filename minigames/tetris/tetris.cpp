@@ -279,7 +279,8 @@ void GameModeTetris::deleteRows(const std::vector<int>& _liIRowsCleared) {
             m_arGrid[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = nullptr;
         }
     }
-    // Highest row first, so the lower indices in the list stay valid while rows move down.
+    // Highest row first, so the lower indices in the list stay valid while rows move down. Each
+    // row takes the one above it, so the top row read is capped at rows - 2.
     const int top = std::min(m_iCatchRows, iRows() - 2);
     for (auto it = _liIRowsCleared.rbegin(); it != _liIRowsCleared.rend(); ++it) {
         addScore(m_iScoreRow);
