@@ -21,6 +21,7 @@
 #include "engine/ui/register.h"
 #include "gamemode/register.h"
 #include "leaderboard/register.h"
+#include "minigames/tetris/register.h"
 #include "minigames/whack/register.h"
 #include "shell/menus_register.h"
 #include "shell/register.h"
@@ -50,6 +51,7 @@ void registerGameComponents() {
     registerMenuComponents();
     registerLeaderboardComponents();
     registerWhackComponents();
+    registerTetrisComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
