@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "toolkit/camera_bounds.h"
+#include "toolkit/camera_fit.h"
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
 #include "toolkit/followers.h"
@@ -44,6 +45,7 @@ void registerToolkitComponents() {
     r.add<TLAnimator>();
     r.add<SpriteAnimator>();
     r.add<CameraUseBounds>();
+    r.add<CameraFit>();
     r.add<TouchCamera>();
 }
 

@@ -11,7 +11,6 @@ void registerTetrisComponents() {
     r.add<TetrisBlock>();
     r.add<TetrisPart>();
     r.add<TetrisChecker>();
-    r.add<TetrisCameraFit>();
 }
 
 } // namespace yb

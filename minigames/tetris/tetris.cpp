@@ -9,9 +9,13 @@ namespace yb {
 namespace {
 
 // Nearest whole number, halves to the even neighbour (the default rounding mode).
-float roundEven(float _f) { return std::nearbyint(_f); }
+float roundEven(float _f) {
+    return std::nearbyint(_f);
+}
 
-GameModeTetris* currentTetris() { return dynamic_cast<GameModeTetris*>(GameMode::instance.get()); }
+GameModeTetris* currentTetris() {
+    return dynamic_cast<GameModeTetris*>(GameMode::instance.get());
+}
 
 } // namespace
 
@@ -22,7 +26,9 @@ void TetrisChecker::visit(FieldVisitor& v) {
     v.field("m_v3Direction", m_v3Direction);
 }
 
-void TetrisChecker::onFirstFrame() { m_tetris = currentTetris(); }
+void TetrisChecker::onFirstFrame() {
+    m_tetris = currentTetris();
+}
 
 bool TetrisChecker::bCanMove() const {
     // Before its first frame a checker of a block spawned this frame still finds the game mode.
@@ -88,11 +94,19 @@ bool TetrisBlock::bAllFree(Ref<TetrisChecker> TetrisPart::*_checker) const {
     return true;
 }
 
-bool TetrisBlock::bCanMoveDown() const { return bAllFree(&TetrisPart::m_checkerDown); }
-bool TetrisBlock::bCanMoveLeft() const { return bAllFree(&TetrisPart::m_checkerLeft); }
-bool TetrisBlock::bCanMoveRight() const { return bAllFree(&TetrisPart::m_checkerRight); }
+bool TetrisBlock::bCanMoveDown() const {
+    return bAllFree(&TetrisPart::m_checkerDown);
+}
+bool TetrisBlock::bCanMoveLeft() const {
+    return bAllFree(&TetrisPart::m_checkerLeft);
+}
+bool TetrisBlock::bCanMoveRight() const {
+    return bAllFree(&TetrisPart::m_checkerRight);
+}
 
-void TetrisBlock::moveDown() { m_transThis->translate({0.0f, -1.0f, 0.0f}); }
+void TetrisBlock::moveDown() {
+    m_transThis->translate({0.0f, -1.0f, 0.0f});
+}
 
 void TetrisBlock::snap() {
     const glm::vec3 p = m_transThis->position();
@@ -135,7 +149,9 @@ Routine TetrisBlock::nextMove() {
     registerParts();
 }
 
-float TetrisBlock::fGameTime() const { return static_cast<float>(world().time().time); }
+float TetrisBlock::fGameTime() const {
+    return static_cast<float>(world().time().time);
+}
 
 void TetrisBlock::onFrame() {
     if (!m_tetris || m_tetris->bPaused()) return;
@@ -250,7 +266,8 @@ void GameModeTetris::registerPart(TetrisPart& _part) {
         _part.nomNom();
         return;
     }
-    const bool inside = cell.x >= 0 && cell.x < static_cast<int>(m_arGrid.size()) && cell.y >= 0 && cell.y < iRows();
+    const bool inside =
+        cell.x >= 0 && cell.x < static_cast<int>(m_arGrid.size()) && cell.y >= 0 && cell.y < iRows();
     if (inside && !partAt(cell.x, cell.y)) {
         m_arGrid[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = &_part;
         addScore(m_iScorePart);
@@ -303,7 +320,8 @@ TetrisBlock* GameModeTetris::spawnBlock() {
     const int index = world().random().range(0, static_cast<int>(m_arBlocks.size()));
     const Res<Template>& shape = m_arBlocks[static_cast<std::size_t>(index)];
     if (!shape) return nullptr;
-    const glm::vec3 at = m_v3BottomLeftGridPosition + glm::vec3(static_cast<float>(iColumns()) * 0.6f, 0.0f, 0.0f) +
+    const glm::vec3 at = m_v3BottomLeftGridPosition +
+                         glm::vec3(static_cast<float>(iColumns()) * 0.6f, 0.0f, 0.0f) +
                          glm::vec3(0.0f, static_cast<float>(iRows() - 2), 0.0f);
     SceneObject* clone = world().instantiate(*shape, nullptr, false);
     if (!clone) return nullptr;
@@ -313,24 +331,6 @@ TetrisBlock* GameModeTetris::spawnBlock() {
     auto* block = clone->getComponent<TetrisBlock>();
     if (!block) logError(fmt::format("{}: the spawned block has no TetrisBlock", clone->path()));
     return block;
-}
-
-// --- TetrisCameraFit ----------------------------------------------------------------------------
-
-void TetrisCameraFit::visit(FieldVisitor& v) {
-    Behaviour::visit(v);
-    v.field("m_cam", m_cam);
-    v.field("m_v2Centre", m_v2Centre);
-    v.field("m_v2Size", m_v2Size);
-}
-
-void TetrisCameraFit::fit() {
-    if (!m_cam) return;
-    const Input& input = world().service<Input>();
-    const float aspect = static_cast<float>(input.screenWidth()) / static_cast<float>(input.screenHeight());
-    m_cam->orthographicSize = std::max(m_v2Size.y * 0.5f, m_v2Size.x * 0.5f / aspect);
-    Transform& t = m_cam->transform();
-    t.setPosition({m_v2Centre, t.position().z});
 }
 
 } // namespace yb

@@ -21,7 +21,7 @@ class TetrisChecker : public TLBehaviour {
     YB_COMPONENT(TetrisChecker)
 public:
     glm::vec3 m_v3Direction{0.0f, -1.0f, 0.0f}; // world units, from the checker to the cell centre
-    Ref<GameModeTetris> m_tetris;                 // the current game mode, from the first frame on
+    Ref<GameModeTetris> m_tetris;               // the current game mode, from the first frame on
 
     void visit(FieldVisitor& v) override;
     void onFirstFrame() override;
@@ -95,9 +95,9 @@ private:
 class GameModeTetris : public GameModeHighscore {
     YB_COMPONENT(GameModeTetris)
 public:
-    glm::vec2 m_v2GridSize{10.0f, 20.0f}; // columns, rows (truncated)
-    int m_iCatchRows = 15;                 // highest row that keeps landed parts; at most rows - 2
-    std::vector<Res<Template>> m_arBlocks; // the shapes, each rooted in a TetrisBlock
+    glm::vec2 m_v2GridSize{10.0f, 20.0f};       // columns, rows (truncated)
+    int m_iCatchRows = 15;                      // highest row that keeps landed parts; at most rows - 2
+    std::vector<Res<Template>> m_arBlocks;      // the shapes, each rooted in a TetrisBlock
     glm::vec3 m_v3BottomLeftGridPosition{0.0f}; // world centre of cell (0, 0)
     std::vector<std::vector<Ref<TetrisPart>>> m_arGrid; // [column][row]; absent = empty
     Ref<Camera> m_cam;
@@ -121,21 +121,6 @@ public:
     // Clones a random shape at the top centre; nullptr when there are none.
     TetrisBlock* spawnBlock();
     TetrisPart* partAt(int _iColumn, int _iRow) const;
-};
-
-// Keeps an orthographic camera showing a world rectangle whole on any screen shape, so the
-// grid reads the same on a phone held upright and on a wide window.
-class TetrisCameraFit : public Behaviour {
-    YB_COMPONENT(TetrisCameraFit)
-public:
-    Ref<Camera> m_cam;
-    glm::vec2 m_v2Centre{0.0f}; // world centre of the rectangle
-    glm::vec2 m_v2Size{12.0f, 24.0f}; // world width and height that must stay visible
-
-    void visit(FieldVisitor& v) override;
-    void onCreate() override { fit(); }
-    void onFrame() override { fit(); }
-    void fit();
 };
 
 } // namespace yb

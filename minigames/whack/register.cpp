@@ -11,7 +11,6 @@ void registerWhackComponents() {
     r.add<WhackField>();
     r.add<WhackSpawnable>();
     r.add<WhackToucher>();
-    r.add<WhackCameraFit>();
 }
 
 } // namespace yb

@@ -66,13 +66,17 @@ void WhackField::clear() {
 }
 
 void WhackField::whack() {
-    if (m_wackable) m_wackable->whack();
-    else addScore(m_iHitClearFieldPenalty);
+    if (m_wackable)
+        m_wackable->whack();
+    else
+        addScore(m_iHitClearFieldPenalty);
 }
 
 // --- GameModeWhack ---------------------------------------------------------------------------
 
-GameModeWhack* GameModeWhack::current() { return dynamic_cast<GameModeWhack*>(GameMode::instance.get()); }
+GameModeWhack* GameModeWhack::current() {
+    return dynamic_cast<GameModeWhack*>(GameMode::instance.get());
+}
 
 void GameModeWhack::visit(FieldVisitor& v) {
     GameModeHighscore::visit(v);
@@ -96,7 +100,8 @@ void GameModeWhack::onCreate() {
         m_liFieldsFree.push_back(field);
     // A broken template would otherwise only show as waves that never place anything.
     for (const auto* tpl : {&m_spawnableGood, &m_spawnableBad})
-        if (!prefab(*tpl)) logError(fmt::format("{}: GameModeWhack: a template without a WhackSpawnable", object().path()));
+        if (!prefab(*tpl))
+            logError(fmt::format("{}: GameModeWhack: a template without a WhackSpawnable", object().path()));
 }
 
 void GameModeWhack::initGame() {
@@ -136,7 +141,9 @@ void GameModeWhack::spawnRandom() {
     }
 }
 
-void GameModeWhack::clearField(WhackField& _field) { m_liFieldsFree.emplace_back(&_field); }
+void GameModeWhack::clearField(WhackField& _field) {
+    m_liFieldsFree.emplace_back(&_field);
+}
 
 const WhackSpawnable* GameModeWhack::prefab(const Res<Template>& _tpl) const {
     return _tpl && _tpl->root ? _tpl->root->getComponent<WhackSpawnable>() : nullptr;
@@ -159,25 +166,10 @@ void WhackToucher::onFrame() {
                                             static_cast<LayerMask>(m_layerMaskFloor));
     if (!hit) return;
     SceneObject& hitObject = hit->collider->object();
-    if (auto* field = hitObject.getComponent<WhackField>()) field->whack();
+    if (auto* field = hitObject.getComponent<WhackField>())
+        field->whack();
     else if (SceneObject* parent = hitObject.parent())
         if (auto* target = parent->getComponent<WhackSpawnable>()) target->whack();
-}
-
-// --- WhackCameraFit --------------------------------------------------------------------------
-
-void WhackCameraFit::visit(FieldVisitor& v) {
-    Behaviour::visit(v);
-    v.field("m_cam", m_cam);
-    v.field("m_fHalfWidth", m_fHalfWidth);
-    v.field("m_fMinHalfHeight", m_fMinHalfHeight);
-}
-
-void WhackCameraFit::fit() {
-    const Input& input = world().service<Input>();
-    if (!m_cam || input.screenWidth() <= 0 || input.screenHeight() <= 0) return;
-    const float aspect = static_cast<float>(input.screenWidth()) / static_cast<float>(input.screenHeight());
-    m_cam->orthographicSize = std::max(m_fMinHalfHeight, m_fHalfWidth / aspect);
 }
 
 } // namespace yb

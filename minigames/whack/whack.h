@@ -3,7 +3,7 @@
 // object scores at once; one left alone sinks back and scores its no-tap value; a tap on an
 // empty field costs a penalty. Bad objects get more common and waves come faster over the round.
 //
-// Sections: WhackSpawnable · WhackField · GameModeWhack · WhackToucher · WhackCameraFit.
+// Sections: WhackSpawnable · WhackField · GameModeWhack · WhackToucher.
 #include "engine/render/camera.h"
 #include "gamemode/game_mode_highscore.h"
 #include "toolkit/spawning.h"
@@ -21,9 +21,9 @@ class WhackField;
 class WhackSpawnable : public Spawnable {
     YB_COMPONENT(WhackSpawnable)
 public:
-    int m_iScoreWhack = 0;   // added when tapped
-    int m_iScoreNoWhack = 0; // added when it sinks back untapped
-    Ref<WhackField> m_whackField; // the field holding it, set on placement
+    int m_iScoreWhack = 0;              // added when tapped
+    int m_iScoreNoWhack = 0;            // added when it sinks back untapped
+    Ref<WhackField> m_whackField;       // the field holding it, set on placement
     Ref<SpecialEffect> m_specialEffect; // played on a tap; may be absent
 
     WhackField* whackField() const { return m_whackField.get(); }
@@ -43,8 +43,8 @@ public:
 class WhackField : public TLBehaviour {
     YB_COMPONENT(WhackField)
 public:
-    int m_iHitClearFieldPenalty = -1;  // added when the empty field is tapped
-    Ref<WhackSpawnable> m_wackable;    // the last object placed; empty once it is destroyed
+    int m_iHitClearFieldPenalty = -1; // added when the empty field is tapped
+    Ref<WhackSpawnable> m_wackable;   // the last object placed; empty once it is destroyed
     Ref<Transform> m_transSpawnPosition;
 
     void visit(FieldVisitor& v) override;
@@ -65,7 +65,7 @@ class GameModeWhack : public GameModeHighscore {
 public:
     std::vector<Ref<WhackField>> m_arFields;
     std::vector<Ref<WhackField>> m_liFieldsFree; // fields without an object; cleared ones go last
-    Res<Template> m_spawnableGood; // templates whose root carries a WhackSpawnable
+    Res<Template> m_spawnableGood;               // templates whose root carries a WhackSpawnable
     Res<Template> m_spawnableBad;
     float m_fChanceBadMin = 0.1f;
     float m_fChanceBadMax = 0.4f;
@@ -111,27 +111,6 @@ public:
 
     void visit(FieldVisitor& v) override;
     void onFrame() override;
-};
-
-// --- WhackCameraFit --------------------------------------------------------------------------
-
-// Keeps the board filling a phone-shaped and a wide screen alike: sets the orthographic camera's
-// half height to the larger of m_fMinHalfHeight and m_fHalfWidth over the screen's aspect.
-class WhackCameraFit : public Behaviour {
-    YB_COMPONENT(WhackCameraFit)
-public:
-    Ref<Camera> m_cam;
-    float m_fHalfWidth = 3.75f;     // world units left and right of the view centre that stay visible
-    float m_fMinHalfHeight = 5.4f;  // world units above and below the view centre, at least
-
-    void visit(FieldVisitor& v) override;
-    // At creation and every frame (a window may be resized); the scene puts this first so
-    // that taps are cast through the fitted view.
-    void onCreate() override { fit(); }
-    void onFrame() override { fit(); }
-
-private:
-    void fit();
 };
 
 } // namespace yb

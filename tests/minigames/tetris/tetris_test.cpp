@@ -403,22 +403,5 @@ TEST_F(TetrisTest, AFullGridNeverEndsTheGame) {
     EXPECT_EQ(0, tetris->iScore());
 }
 
-TEST_F(TetrisTest, TheCameraShowsTheWholeFrameOnUprightAndWideScreens) {
-    auto& fit = cam->object().addComponent<TetrisCameraFit>();
-    fit.m_cam = cam;
-    fit.m_v2Centre = {4.5f, 11.0f};
-    fit.m_v2Size = {16.0f, 28.0f};
-    struct Case {
-        int width, height;
-        float halfHeight;
-    } cases[] = {{720, 1280, 8.0f * 1280.0f / 720.0f}, {1280, 720, 14.0f}, {1000, 1000, 14.0f}};
-    for (const auto& c : cases) {
-        world.service<Input>().setScreenSize(c.width, c.height);
-        frame();
-        EXPECT_FLOAT_EQ(c.halfHeight, cam->orthographicSize) << c.width << " x " << c.height;
-        EXPECT_EQ(glm::vec3(4.5f, 11.0f, -30.0f), cam->transform().position());
-    }
-}
-
 } // namespace
 } // namespace yb::test

@@ -201,23 +201,5 @@ TEST_F(WhackTest, TapNoTapAndEmptyFieldScores) {
     }
 }
 
-TEST_F(WhackTest, TheCameraFitKeepsTheBoardWidthOnNarrowScreensAndTheHeightOnWideOnes) {
-    struct Case {
-        int width, height;
-        float size;
-    };
-    auto& object = world.createObject("Main Camera", nullptr, false);
-    auto& cam = object.addComponent<Camera>();
-    auto& fit = object.addComponent<WhackCameraFit>();
-    fit.m_cam = &cam;
-    world.bringToLife(object);
-    for (const Case c : {Case{1280, 720, 5.4f}, Case{720, 1280, 3.75f * 1280 / 720}, Case{1000, 1000, 5.4f}, Case{600, 1400, 8.75f}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", c.width, c.height));
-        world.service<Input>().setScreenSize(c.width, c.height);
-        frame();
-        EXPECT_FLOAT_EQ(c.size, cam.orthographicSize);
-    }
-}
-
 } // namespace
 } // namespace yb
