@@ -1,5 +1,7 @@
 #include "minigames/tetris/tetris.h"
 
+#include "engine/ui/system.h"
+
 #include "engine/input/input.h"
 
 #include <cmath>
@@ -157,6 +159,15 @@ void TetrisBlock::onFrame() {
     if (!m_tetris || m_tetris->bPaused()) return;
     const Input& input = world().service<Input>();
     const glm::vec2 pos = input.pointerPosition();
+    // A touch that went down on a widget is the UI's: pausing must not also turn the block.
+    if (input.pointerPressed()) {
+        const auto* ui = world().findService<UiSystem>();
+        m_bTouchOnUi = ui && ui->pressedWidget();
+    }
+    if (m_bTouchOnUi) {
+        if (input.pointerReleased()) m_bTouchOnUi = false;
+        return;
+    }
     if (input.pointerPressed())
         pressed(pos);
     else if (input.pointerHeld())

@@ -90,6 +90,7 @@ private:
     void dragged(glm::vec2 _v2Pos);
     void released(glm::vec2 _v2Pos);
     float fGameTime() const;
+    bool m_bTouchOnUi = false; // the current touch went down on a widget (the pause button)
 };
 
 class GameModeTetris : public GameModeHighscore {

@@ -7,7 +7,10 @@
 #include "engine/input/input.h"
 #include "engine/particles/register.h"
 #include "engine/render/register.h"
+#include "engine/ui/button.h"
 #include "engine/ui/register.h"
+#include "engine/ui/root.h"
+#include "engine/ui/sprite.h"
 #include "gamemode/register.h"
 #include "minigames/tetris/register.h"
 #include "minigames/tetris/tetris.h"
@@ -77,7 +80,9 @@ protected:
     }
     // The game registers the same loader for its sounds.
     static void addAudioClips(Resources& resources) {
-        resources.addLoader({typeid(AudioClip), "AudioClip", {".wav", ".ogg"},
+        resources.addLoader({typeid(AudioClip),
+                             "AudioClip",
+                             {".wav", ".ogg"},
                              [](const LoadRequest& request, std::string& error) -> std::shared_ptr<Resource> {
                                  auto clip = loadClip(request.file.string());
                                  if (!clip) error = request.label + ": not a playable sound";
@@ -92,6 +97,8 @@ protected:
     // Starts play with one shape and returns the first block, at the spawn point (6, 18).
     TetrisBlock& start(const std::string& key) {
         useShape(key);
+        // As the menu's start button does: the start panel goes away, the game starts.
+        if (SceneObject* panel = world.find("Ingame Menu/Panel Start")) panel->setActive(false);
         tetris->buttonStartGame();
         frame();
         return current();
@@ -153,7 +160,9 @@ protected:
             path.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
         return path;
     }
-    static float turn(const TetrisBlock& block) { return std::fmod(block.m_transRotationCenter->eulerAngles().z + 360.0f, 360.0f); }
+    static float turn(const TetrisBlock& block) {
+        return std::fmod(block.m_transRotationCenter->eulerAngles().z + 360.0f, 360.0f);
+    }
     std::vector<glm::ivec2> cellsOf(const TetrisBlock& block) const {
         std::vector<glm::ivec2> cells;
         for (auto& part : block.m_arParts)
@@ -181,11 +190,11 @@ TEST_F(TetrisTest, FreeCellsAreInsideTheGridAndEmpty) {
         glm::vec3 pos;
         bool free;
     } cases[] = {
-        {{0, 0, 0}, true},      {{9, 19, 0}, true},     {{3, 4, 0}, false},  // occupied
-        {{-1, 5, 0}, false},    {{10, 5, 0}, false},    {{5, -1, 0}, false}, // left, right, below
-        {{5, 20, 0}, false},                                                  // above the top
-        {{-0.5f, 5, 0}, true},  {{9.5f, 5, 0}, false},  {{8.5f, 5, 0}, true}, // halves go to even
-        {{3.4f, 4.4f, 7}, false},                                             // z plays no part
+        {{0, 0, 0}, true},        {{9, 19, 0}, true},    {{3, 4, 0}, false},   // occupied
+        {{-1, 5, 0}, false},      {{10, 5, 0}, false},   {{5, -1, 0}, false},  // left, right, below
+        {{5, 20, 0}, false},                                                   // above the top
+        {{-0.5f, 5, 0}, true},    {{9.5f, 5, 0}, false}, {{8.5f, 5, 0}, true}, // halves go to even
+        {{3.4f, 4.4f, 7}, false},                                              // z plays no part
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.free, tetris->bFree(c.pos)) << c.pos.x << ", " << c.pos.y;
@@ -251,7 +260,8 @@ TEST_F(TetrisTest, FullRowsVanishScoreOnceEachAndTheRowsAboveMoveDown) {
         {"two adjacent rows", {"##########", "##########", "..#......."}, {"..#.......", ".........."}, 50},
         {"rows 0 and 2 with 1 and 3 partial",
          {"##########", "#.........", "##########", ".........#"},
-         {"#.........", ".........#", "..........", ".........."}, 50},
+         {"#.........", ".........#", "..........", ".........."},
+         50},
         {"no full row", {"#########.", "#........."}, {"#########.", "#........."}, 0},
     };
     for (const auto& c : cases) {
@@ -350,8 +360,11 @@ TEST_F(TetrisTest, TapsSwipesAndDragsAreToldApartByDistanceAndTime) {
         {"drag of 1.25 units right", line(at, at + glm::vec2(80, 0), 6), false, false, 1},
         {"drag of 1.5 units in one frame rounds to 2", line(at, at + glm::vec2(96, 0), 1), false, false, 2},
         {"drag left", line(at, at + glm::vec2(-140, 0), 6), false, false, -2},
-        {"quick swipe down after a sideways step", {at, at + glm::vec2(64, 0), at + glm::vec2(64, -100), at + glm::vec2(64, -200)},
-         true, false, 1},
+        {"quick swipe down after a sideways step",
+         {at, at + glm::vec2(64, 0), at + glm::vec2(64, -100), at + glm::vec2(64, -200)},
+         true,
+         false,
+         1},
     };
     for (const auto& c : cases) {
         rebuild();
@@ -361,6 +374,24 @@ TEST_F(TetrisTest, TapsSwipesAndDragsAreToldApartByDistanceAndTime) {
         EXPECT_EQ(c.turned, std::round(turn(block)) == 90.0f) << c.name;
         EXPECT_EQ(6.0f + c.columns, block.transform().position().x) << c.name;
     }
+}
+
+TEST_F(TetrisTest, ATapOnAButtonIsTheButtonsAlone) {
+    TetrisBlock& block = start("T");
+    // A button over the whole screen, as the pause button is over its corner.
+    auto& root = world.createObject("UI Root", nullptr, false);
+    root.addComponent<UiRoot>();
+    auto& button = world.createObject("Button Pause", &root.transform(), false);
+    button.addComponent<UiSprite>().m_v2Size = {5000, 5000};
+    int clicks = 0;
+    button.addComponent<UiButton>().onClicked.push_back([&clicks] { ++clicks; });
+    world.bringToLife(root);
+    gesture(line({360, 700}, {360, 700}, 6));
+    EXPECT_EQ(1, clicks);
+    EXPECT_EQ(0.0f, std::round(turn(block))) << "the block did not turn";
+    world.destroy(root);
+    gesture(line({360, 700}, {360, 700}, 6));
+    EXPECT_EQ(90.0f, std::round(turn(block))) << "the next tap, off the UI, turns it";
 }
 
 TEST_F(TetrisTest, AFastDropFallsARowAFrameUntilItLands) {
