@@ -15,8 +15,7 @@ const Curve& ColorHelper::s_animCurveSlerp() {
 
 Color ColorHelper::Slerp(Color _colA, Color _colB, float _fValue) {
     const float t = s_animCurveSlerp().evaluate(std::clamp(_fValue, 0.0f, 1.0f));
-    auto mix = [t](float a, float b) { return a + (b - a) * t; };
-    return {mix(_colA.r, _colB.r), mix(_colA.g, _colB.g), mix(_colA.b, _colB.b), mix(_colA.a, _colB.a)};
+    return lerp(_colA, _colB, t);
 }
 
 } // namespace yb

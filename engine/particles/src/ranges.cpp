@@ -2,13 +2,9 @@
 
 namespace yb {
 
-Color lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+Color ColorRange::sample(Random& random) const {
+    return lerp(min, max, random.value());
 }
-
-Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-Color ColorRange::sample(Random& random) const { return lerp(min, max, random.value()); }
 
 Color ColorGradient::evaluate(float t) const {
     // The nearest key at or before t and the nearest at or after it; a scan, so any order works.

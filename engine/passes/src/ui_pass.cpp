@@ -19,10 +19,6 @@ std::optional<ScreenClip> screenClip(const UiClip& c) {
     return ScreenClip{min, glm::max(max - min, glm::ivec2(0))};
 }
 
-Color mix(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 void drawBatch(Renderer& renderer, const UiQuadBatch& batch, std::vector<ScreenVertex>& corners) {
     corners.clear();
     for (const UiQuad& q : batch.quads)
@@ -62,7 +58,7 @@ public:
             const float lineTop = m_layout.height / 2 - float(q.line) * m_lineStep;
             auto colorAt = [&](float y) {
                 if (flat) return *flat;
-                return mix(m_run.top, m_run.bottom, std::clamp((lineTop - y) / m_run.pixelSize, 0.0f, 1.0f));
+                return lerp(m_run.top, m_run.bottom, std::clamp((lineTop - y) / m_run.pixelSize, 0.0f, 1.0f));
             };
             auto at = [&](float x, float y) {
                 return m_origin + m_x * (x + offset.x) + m_y * (y + offset.y);

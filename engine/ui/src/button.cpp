@@ -20,7 +20,8 @@ void UiOperationBinding::invoke(const SceneObject& owner) const {
         return;
     }
     if (!invokeOperation(*target, m_strOperation))
-        logError(fmt::format("button '{}': {} has no operation '{}'", owner.path(), target->typeName(), m_strOperation));
+        logError(fmt::format("button '{}': {} has no operation '{}'", owner.path(), target->typeName(),
+                             m_strOperation));
 }
 
 void UiButton::visit(FieldVisitor& v) {
@@ -43,7 +44,9 @@ void UiButton::onCreate() {
         logError(fmt::format("button '{}': no widget on its object to press", object().path()));
 }
 
-void UiButton::onDisable() { setState(UiButtonState::Normal); }
+void UiButton::onDisable() {
+    setState(UiButtonState::Normal);
+}
 
 void UiButton::setState(UiButtonState s) {
     if (s == m_eState) return;
@@ -51,9 +54,16 @@ void UiButton::setState(UiButtonState s) {
     Widget* w = target();
     if (!w) return;
     switch (s) {
-    case UiButtonState::Normal: w->setColor(m_colNormal); break;
-    case UiButtonState::Hover: w->setColor(m_colHover); break;
-    case UiButtonState::Pressed: w->setColor(m_colPressed); break;
+    case UiButtonState::Normal:
+        w->setColor(m_colNormal);
+        break;
+    // The looks tint the button's own colour, so a red button goes darker red, not grey.
+    case UiButtonState::Hover:
+        w->setColor(m_colNormal * m_colHover);
+        break;
+    case UiButtonState::Pressed:
+        w->setColor(m_colNormal * m_colPressed);
+        break;
     }
 }
 

@@ -5,13 +5,6 @@
 #include "engine/ui/text_measure.h"
 
 namespace yb {
-namespace {
-
-Color multiply(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-} // namespace
 
 void UiLabel::visit(FieldVisitor& v) {
     Widget::visit(v);
@@ -57,8 +50,8 @@ void UiLabel::build(UiDrawBuilder& out) const {
     run.pixelSize = float(m_iFontSize) * scale;
     run.align = m_eAlignment;
     if (m_bWordWrap) run.wrapWidth = m_v2Size.x * scale;
-    run.top = m_bGradient ? multiply(m_colTint, m_colGradientTop) : m_colTint;
-    run.bottom = m_bGradient ? multiply(m_colTint, m_colGradientBottom) : m_colTint;
+    run.top = m_bGradient ? m_colTint * m_colGradientTop : m_colTint;
+    run.bottom = m_bGradient ? m_colTint * m_colGradientBottom : m_colTint;
     run.effect = m_eEffect;
     run.effectColor = m_colEffect;
     run.effectColor.a *= m_colTint.a;

@@ -18,12 +18,15 @@ public:
 
 class ButtonTest : public UiFixture {
 protected:
-    ButtonTest() { previousSink = setLogSink([this](LogLevel l, std::string_view t) {
-        if (l == LogLevel::Error) errors.emplace_back(t);
-    }); }
+    ButtonTest() {
+        previousSink = setLogSink([this](LogLevel l, std::string_view t) {
+            if (l == LogLevel::Error) errors.emplace_back(t);
+        });
+    }
     ~ButtonTest() override { setLogSink(previousSink); }
 
-    UiButton& button(std::string name, glm::vec2 pos, glm::vec2 size, std::string tag, SceneObject* parent = nullptr) {
+    UiButton& button(std::string name, glm::vec2 pos, glm::vec2 size, std::string tag,
+                     SceneObject* parent = nullptr) {
         auto& sprite = widget<UiSprite>(name, pos, size, parent);
         auto& handler = make(name + " Handler").addComponent<Clicker>();
         handler.journal = &clicks;
@@ -75,14 +78,16 @@ TEST_F(ButtonTest, OnlyTheUpperOfTwoOverlappingButtonsIsClicked) {
 TEST_F(ButtonTest, PressingShowsThePressedLookAndReleasingElsewhereDoesNotClick) {
     UiButton& b = button("Play", {0, 0}, {200, 80}, "play");
     auto* look = b.object().getComponent<Widget>();
+    look->setColor({0.8f, 0.1f, 0.2f, 1}); // a berry-red button
+    b.onCreate();                          // takes its resting look from the widget again
     b.m_colPressed = {0.5f, 0.5f, 0.5f, 1};
     b.m_colHover = {0.8f, 0.8f, 0.8f, 1};
     moveTo(at(0, 0));
     EXPECT_EQ(b.state(), UiButtonState::Hover);
-    EXPECT_EQ(look->color(), b.m_colHover);
+    EXPECT_EQ(look->color(), b.normalColor() * b.m_colHover) << "darker red, not grey";
     press(at(0, 0));
     EXPECT_EQ(b.state(), UiButtonState::Pressed);
-    EXPECT_EQ(look->color(), b.m_colPressed);
+    EXPECT_EQ(look->color(), b.normalColor() * b.m_colPressed);
     moveTo(at(300, 0));
     EXPECT_EQ(b.state(), UiButtonState::Normal);
     release(at(300, 0));

@@ -51,7 +51,4 @@ struct ColorGradient {
     void visit(FieldVisitor& v) { v.field("keys", keys); }
 };
 
-Color lerp(const Color& a, const Color& b, float t);
-Color operator*(const Color& a, const Color& b);
-
 } // namespace yb

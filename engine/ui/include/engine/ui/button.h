@@ -26,9 +26,9 @@ enum class UiButtonState { Normal, Hover, Pressed };
 class UiButton final : public Behaviour {
     YB_COMPONENT(UiButton)
 public:
-    Ref<Widget> m_target; // the widget tinted; the widget on this object if empty
-    Color m_colHover{0.9f, 0.9f, 0.9f, 1};
-    Color m_colPressed{0.7f, 0.7f, 0.7f, 1};
+    Ref<Widget> m_target;                        // the widget tinted; the widget on this object if empty
+    Color m_colHover{0.9f, 0.9f, 0.9f, 1};       // tints the normal colour while hovered
+    Color m_colPressed{0.7f, 0.7f, 0.7f, 1};     // tints the normal colour while pressed
     std::vector<UiOperationBinding> m_arOnClick; // run in order on every click
 
     // Code listeners, run after the scene bindings (behaviours on the button's object use it).

@@ -94,8 +94,7 @@ public:
 private:
     static T mixValues(const T& a, const T& b, float t) {
         if constexpr (std::is_same_v<T, Color>)
-            return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                    a.a + (b.a - a.a) * t};
+            return lerp(a, b, t);
         else
             return a * (1 - t) + b * t;
     }
