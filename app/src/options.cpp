@@ -15,7 +15,7 @@ namespace {
 // Each handler stores its value and returns what is wrong with it, or nothing.
 using Apply = std::string (*)(Options&, std::string_view value);
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     Apply apply;
@@ -37,7 +37,7 @@ std::string nonNegativeSeconds(std::string_view value, double& out) {
     return {};
 }
 
-const std::array<OptionSpec, 13> kOptions = {{
+const std::array<OptionRule, 13> kOptions = {{
     {"--headless", false,
      [](Options& o, std::string_view) {
          o.headless = true;
@@ -110,9 +110,9 @@ const std::array<OptionSpec, 13> kOptions = {{
      }},
 }};
 
-const OptionSpec* findOption(std::string_view name) {
+const OptionRule* findOption(std::string_view name) {
     const auto it = std::find_if(kOptions.begin(), kOptions.end(),
-                                 [name](const OptionSpec& spec) { return spec.name == name; });
+                                 [name](const OptionRule& rule) { return rule.name == name; });
     return it == kOptions.end() ? nullptr : &*it;
 }
 
@@ -150,25 +150,25 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         const std::string_view arg = argv[i];
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const OptionSpec* spec = arg.starts_with("--") ? findOption(name) : nullptr;
-        if (!spec) {
+        const OptionRule* rule = arg.starts_with("--") ? findOption(name) : nullptr;
+        if (!rule) {
             if (arg.starts_with("-")) return failure(fmt::format("unknown option {} (see --help)", name));
             return failure(fmt::format("unexpected argument '{}' (see --help)", arg));
         }
-        if (!seen.insert(spec->name).second) return failure(fmt::format("{} is given twice", spec->name));
+        if (!seen.insert(rule->name).second) return failure(fmt::format("{} is given twice", rule->name));
 
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!spec->takesValue) return failure(fmt::format("{} takes no value", spec->name));
+            if (!rule->takesValue) return failure(fmt::format("{} takes no value", rule->name));
             value = arg.substr(equals + 1);
-        } else if (spec->takesValue) {
-            if (i + 1 >= argc) return failure(fmt::format("{} needs a value", spec->name));
+        } else if (rule->takesValue) {
+            if (i + 1 >= argc) return failure(fmt::format("{} needs a value", rule->name));
             value = argv[++i];
         }
-        if (spec->takesValue && value.empty()) return failure(fmt::format("{} needs a value", spec->name));
+        if (rule->takesValue && value.empty()) return failure(fmt::format("{} needs a value", rule->name));
 
-        if (std::string problem = spec->apply(options, value); !problem.empty()) {
-            return failure(fmt::format("{}: {}", spec->name, problem));
+        if (std::string problem = rule->apply(options, value); !problem.empty()) {
+            return failure(fmt::format("{}: {}", rule->name, problem));
         }
     }
     if (std::string problem = checkCombination(options); !problem.empty()) return failure(problem);
