@@ -7,7 +7,7 @@
 #include "toolkit/frame_animation.h"
 #include "toolkit/followers.h"
 #include "toolkit/spawning.h"
-#include "toolkit/special_effect.h"
+#include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
 #include "toolkit/tl_rigidbody.h"
 #include "toolkit/touch_camera.h"

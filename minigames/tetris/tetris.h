@@ -5,7 +5,7 @@
 #include "engine/core.h"
 #include "engine/render/camera.h"
 #include "gamemode/game_mode_highscore.h"
-#include "toolkit/special_effect.h"
+#include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
 
 #include <glm/vec2.hpp>

@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "gamemode/game_mode_highscore.h"
 #include "toolkit/spawning.h"
-#include "toolkit/special_effect.h"
+#include "toolkit/feedback_effect.h"
 
 #include <vector>
 

@@ -19,8 +19,8 @@ public:
     bool m_bUnParentOnPlay = false;
 
     void visit(FieldVisitor& v) override;
-    // In random mode with as many clips as particle effects, the clip that pairs with the
-    // chosen effect plays: scenes line them up as pairs (a sparkle with its chime).
+    // Playing one of each at random with as many clips as particle effects, the clip that
+    // matches the chosen effect plays: scenes line them up (a sparkle with its chime).
     void play();
 
 private:

@@ -1,4 +1,4 @@
-#include "toolkit/special_effect.h"
+#include "toolkit/feedback_effect.h"
 
 namespace yb {
 
