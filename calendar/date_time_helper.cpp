@@ -15,11 +15,6 @@ using namespace std::chrono;
 constexpr std::string_view kWebTimePathAndQuery =
     "/method/fql.query?query=SELECT+now%28%29+FROM+link_stat+WHERE+url+%3D+%271.2%27&format=json";
 
-Store* currentStore() {
-    World* world = World::current();
-    return world ? &world->service<Store>() : nullptr;
-}
-
 double deviceUtcSeconds() {
     World* world = World::current();
     if (world) return world->service<DeviceClock>().utcNow();
@@ -37,7 +32,7 @@ std::optional<DateTimeHelper::TimeSpan> DateTimeHelper::s_timeSpanOffsetValue;
 
 DateTimeHelper::TimeSpan DateTimeHelper::s_timeSpanOffset() {
     if (s_timeSpanOffsetValue) return *s_timeSpanOffsetValue;
-    Store* store = currentStore();
+    Store* store = Store::current();
     const std::string key(s_strTimeSpanOffsetKey);
     const double minutes = store && store->hasKey(key) ? store->getFloat(key) : 0.0;
     s_timeSpanOffsetValue = milliseconds(std::llround(minutes * 60'000.0));
@@ -46,7 +41,7 @@ DateTimeHelper::TimeSpan DateTimeHelper::s_timeSpanOffset() {
 
 void DateTimeHelper::setTimeSpanOffset(TimeSpan offset) {
     s_timeSpanOffsetValue = offset;
-    if (Store* store = currentStore())
+    if (Store* store = Store::current())
         store->setFloat(std::string(s_strTimeSpanOffsetKey),
                         static_cast<float>(duration<double, std::ratio<60>>(offset).count()));
 }
@@ -72,7 +67,8 @@ bool DateTimeHelper::bDateTimeFB() {
     logLine(answer);
     const std::optional<double> seconds = webSeconds(answer);
     if (!seconds) return false;
-    setTimeSpanOffset(duration_cast<TimeSpan>(fromUnixSeconds(*seconds) - fromUnixSeconds(deviceUtcSeconds())));
+    setTimeSpanOffset(
+        duration_cast<TimeSpan>(fromUnixSeconds(*seconds) - fromUnixSeconds(deviceUtcSeconds())));
     return true;
 }
 

@@ -7,14 +7,6 @@
 #include <cctype>
 
 namespace yb {
-namespace {
-
-Store* currentStore() {
-    World* world = World::current();
-    return world ? &world->service<Store>() : nullptr;
-}
-
-} // namespace
 
 std::vector<int> GameScoreManager::s_arIScores;
 int GameScoreManager::s_iScoreCache = 0;
@@ -28,7 +20,7 @@ std::string GameScoreManager::strKeyFromEKey(GameKey _eKey) {
 }
 
 int GameScoreManager::iGetScore(GameKey _eKey) {
-    Store* store = currentStore();
+    Store* store = Store::current();
     const std::string key = strKeyFromEKey(_eKey);
     return store && store->hasKey(key) ? store->getInt(key) : 0;
 }
@@ -36,7 +28,7 @@ int GameScoreManager::iGetScore(GameKey _eKey) {
 void GameScoreManager::saveScore(GameKey _eKey, int _iScore) {
     if (s_arIScores.empty()) loadScores();
     s_arIScores[static_cast<std::size_t>(_eKey)] = _iScore;
-    if (Store* store = currentStore()) store->setInt(strKeyFromEKey(_eKey), _iScore);
+    if (Store* store = Store::current()) store->setInt(strKeyFromEKey(_eKey), _iScore);
 }
 
 void GameScoreManager::loadScores() {

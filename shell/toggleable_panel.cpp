@@ -15,7 +15,6 @@ void UIToggleablePanel::visit(FieldVisitor& v) {
 
 void UIToggleablePanel::onCreate() {
     TLBehaviour::onCreate();
-    if (!m_panel) m_panel = object().getComponent<UiPanel>();
     for (auto& tween : m_arTweens)
         if (tween) m_fDelay = std::max(m_fDelay, tween->duration());
 }

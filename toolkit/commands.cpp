@@ -1,5 +1,7 @@
 #include "toolkit/commands.h"
 
+#include "engine/ui/system.h"
+
 #include "toolkit/game_state.h"
 
 namespace yb {
@@ -70,7 +72,7 @@ void TriggerOnTouch::visit(FieldVisitor& v) {
 
 void TriggerOnTouch::onFrame() {
     const Input& input = world().service<Input>();
-    if (gameIsPaused(world()) || !input.pointerPressed() || !m_cam) return;
+    if (gameIsPaused(world()) || !input.pointerPressed() || !m_cam || uiHoldsPointer(world())) return;
     const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
     auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
                                             static_cast<LayerMask>(m_layerMask));

@@ -3,12 +3,9 @@
 namespace yb {
 
 Store* PrefSaveLoad::currentStore() {
-    World* world = World::current();
-    if (!world) {
-        logError("PrefSaveLoad: no world is running, so there is no store");
-        return nullptr;
-    }
-    return &world->service<Store>();
+    Store* store = Store::current();
+    if (!store) logError("PrefSaveLoad: no world is running, so there is no store");
+    return store;
 }
 
 } // namespace yb

@@ -8,10 +8,10 @@
 #include "engine/passes/passes.h"
 #include "engine/platform/headless.h"
 #include "engine/platform/sdl2.h"
-#include "engine/ui/text_measure.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/text_measure.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +21,8 @@ namespace {
 bool loadScript(const Options& options, ScriptResult& script) {
     if (options.inputFile.empty()) return true;
     script = loadScriptFile(options.inputFile);
-    for (const auto& e : script.errors) logError(fmt::format("{}:{}: {}", options.inputFile, e.line, e.message));
+    for (const auto& e : script.errors)
+        logError(fmt::format("{}:{}: {}", options.inputFile, e.line, e.message));
     return script.ok();
 }
 
@@ -39,7 +40,9 @@ public:
     void close(World& world) {
         if (m_renderer) detachRenderPasses(world, *m_renderer);
     }
-    bool shoot(World& world, const std::string& file) { return render::captureScreenshot(world, *m_renderer, file); }
+    bool shoot(World& world, const std::string& file) {
+        return render::captureScreenshot(world, *m_renderer, file);
+    }
 
 private:
     Sdl2Platform m_platform;
@@ -53,7 +56,9 @@ int runHeadless(const Options& options, const GameHooks& game) {
     if (!loadScript(options, script)) return 2;
 
     World world;
-    auto& platform = world.setService<Platform>(std::make_unique<HeadlessPlatform>());
+    auto headless = std::make_unique<HeadlessPlatform>();
+    headless->setDeviceLanguage(preferredLanguage());
+    auto& platform = world.setService<Platform>(std::move(headless));
     // Labels measure with the real fonts, so layouts and hits match the window's.
     world.setService<TextMeasure>(std::make_unique<FontTextMeasure>());
     world.service<Input>().setScreenSize(options.screen.first, options.screen.second);
@@ -79,7 +84,8 @@ int runHeadless(const Options& options, const GameHooks& game) {
         player.deliver(eventsForFrame(script.events, frame, options.dt));
         world.frame(dt);
         clock.advance(options.dt);
-        if (camera && frame + 1 == options.atFrame && !camera->shoot(world, options.screenshotFile)) status = 1;
+        if (camera && frame + 1 == options.atFrame && !camera->shoot(world, options.screenshotFile))
+            status = 1;
         if (player.quitRequested() || platform.quitRequested()) break;
     }
     if (camera) camera->close(world);

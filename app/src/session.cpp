@@ -1,10 +1,10 @@
 #include "app/runner.h"
 
 #include "engine/core.h"
+#include "engine/platform/platform.h"
 #include "engine/store/store.h"
 
 #include <SDL.h>
-#include <cctype>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -13,21 +13,14 @@ namespace {
 
 constexpr const char* kStoreFileName = "yulebox.db";
 
-// The first of the user's preferred languages, lower case ("de", "en"); "en" if unknown.
-std::string deviceLanguage() {
-    std::string language = "en";
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        if (locales[0].language) language = locales[0].language;
-        SDL_free(locales);
-    }
-    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return language;
-}
-
 void configureDevice(World& world, const Options& options) {
     if (options.seed) world.random().seed(static_cast<std::uint32_t>(*options.seed));
     if (options.clock) world.service<DeviceClock>().fix(static_cast<double>(*options.clock));
-    world.service<DeviceInfo>().language = options.lang.empty() ? deviceLanguage() : options.lang;
+    const Platform* platform = world.findService<Platform>();
+    if (!options.lang.empty())
+        world.service<DeviceInfo>().language = options.lang;
+    else if (platform)
+        applyDeviceInfo(world, *platform);
     const std::string storeFile = storeFilePath(options);
     world.setService(storeFile.empty() ? Store::openInMemory() : Store::open(storeFile));
 }
@@ -56,7 +49,8 @@ std::string storeFilePath(const Options& options) {
     if (!options.dataDir.empty()) return (std::filesystem::path(options.dataDir) / kStoreFileName).string();
     char* folder = SDL_GetPrefPath("Brindlecove", "Yulebox");
     if (!folder) {
-        logError(fmt::format("no folder for the save data ({}); scores are kept until the game ends", SDL_GetError()));
+        logError(fmt::format("no folder for the save data ({}); scores are kept until the game ends",
+                             SDL_GetError()));
         return {};
     }
     std::string path = (std::filesystem::path(folder) / kStoreFileName).string();

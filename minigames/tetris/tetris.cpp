@@ -160,10 +160,7 @@ void TetrisBlock::onFrame() {
     const Input& input = world().service<Input>();
     const glm::vec2 pos = input.pointerPosition();
     // A touch that went down on a widget is the UI's: pausing must not also turn the block.
-    if (input.pointerPressed()) {
-        const auto* ui = world().findService<UiSystem>();
-        m_bTouchOnUi = ui && ui->pressedWidget();
-    }
+    if (input.pointerPressed()) m_bTouchOnUi = uiHoldsPointer(world());
     if (m_bTouchOnUi) {
         if (input.pointerReleased()) m_bTouchOnUi = false;
         return;

@@ -1,5 +1,7 @@
 #include "minigames/whack/whack.h"
 
+#include "engine/ui/system.h"
+
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 
@@ -160,7 +162,7 @@ void WhackToucher::visit(FieldVisitor& v) {
 void WhackToucher::onFrame() {
     const Input& input = world().service<Input>();
     const GameMode* mode = GameMode::instance.get();
-    if (!mode || mode->bPaused() || !input.pointerPressed() || !m_cam) return;
+    if (!mode || mode->bPaused() || !input.pointerPressed() || !m_cam || uiHoldsPointer(world())) return;
     const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
     auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
                                             static_cast<LayerMask>(m_layerMaskFloor));

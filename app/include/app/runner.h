@@ -37,8 +37,9 @@ int runHeadless(const Options& options, const GameHooks& game);
 // --headless and returns 1.
 int runWindow(const Options& options, const GameHooks& game);
 
-// Fills a fresh world for a run (seed, clock, language, save store, the game's set-up) and
-// returns the scene to start in; empty, after an error line, when there is none.
+// Fills a fresh world for a run (seed, clock, language from --lang or else the world's Platform,
+// save store, the game's set-up) and returns the scene to start in; empty, after an error line,
+// when there is none.
 std::string prepareWorld(World& world, const Options& options, const GameHooks& game, RunMode mode);
 
 // The whole program: parses the command line, prints usage or an error, runs the game. What

@@ -1,5 +1,7 @@
 #include "engine/store/store.h"
 
+#include "engine/core/world.h"
+
 #include "connection.h"
 #include "engine/core/log.h"
 #include "recovery.h"
@@ -79,6 +81,11 @@ std::vector<StoreEntry> Store::entries() const {
     for (auto& [key, value] : m_connection->all())
         out.push_back(store_detail::describe(std::move(key), value));
     return out;
+}
+
+Store* Store::current() {
+    World* world = World::current();
+    return world ? &world->service<Store>() : nullptr;
 }
 
 } // namespace yb

@@ -24,7 +24,9 @@ UiClip intersect(const UiClip& a, const UiClip& b) {
 UiClip panelClip(const UiPanel& panel, const UiRoot& root) {
     const UiRect& r = panel.m_rectClip;
     UiClip c{true, glm::vec2(1e30f), glm::vec2(-1e30f)};
-    for (glm::vec2 corner : {glm::vec2{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height},
+    for (glm::vec2 corner : {glm::vec2{r.x, r.y},
+                             {r.x + r.width, r.y},
+                             {r.x, r.y + r.height},
                              {r.x + r.width, r.y + r.height}}) {
         glm::vec2 p = root.worldToScreen(panel.transform().transformPoint(glm::vec3(corner, 0.0f)));
         c.min = glm::min(c.min, p);
@@ -51,7 +53,9 @@ bool takesPresses(const Widget& w) {
     return list && list->isActiveAndEnabled();
 }
 
-float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 } // namespace
 
@@ -84,7 +88,8 @@ void UiSystem::collect() {
     });
 }
 
-void UiSystem::collect(SceneObject& object, const UiRoot& root, float alpha, const UiClip& clip, int panelDepth) {
+void UiSystem::collect(SceneObject& object, const UiRoot& root, float alpha, const UiClip& clip,
+                       int panelDepth) {
     if (!object.activeInHierarchy()) return;
     if (&object != &root.object() && object.getComponent<UiRoot>()) return; // a nested root draws itself
     UiClip inner = clip;
@@ -98,14 +103,16 @@ void UiSystem::collect(SceneObject& object, const UiRoot& root, float alpha, con
         w->updateLayout();
         m_entries.push_back({w, &root, &m_worldToRoot.back(), alpha, inner, panelDepth});
     }
-    for (auto& child : object.children()) collect(*child, root, alpha, inner, panelDepth);
+    for (auto& child : object.children())
+        collect(*child, root, alpha, inner, panelDepth);
 }
 
 bool UiSystem::hits(const Entry& e, glm::vec2 pixel) const {
     if (e.alpha <= 0 || !e.clip.contains(pixel) || !takesPresses(*e.widget)) return false;
     const glm::vec2 fractions[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     glm::vec2 c[4];
-    for (int i = 0; i < 4; ++i) c[i] = e.root->worldToScreen(e.widget->worldPoint(fractions[i]));
+    for (int i = 0; i < 4; ++i)
+        c[i] = e.root->worldToScreen(e.widget->worldPoint(fractions[i]));
     // Inside a convex quad (either winding: a mirrored widget turns it round).
     bool anyPos = false, anyNeg = false;
     for (int i = 0; i < 4; ++i) {
@@ -200,6 +207,11 @@ void UiSystem::updateHover(Widget* over) {
     if (old != b && old && old->state() == UiButtonState::Hover) old->setState(UiButtonState::Normal);
     m_hovered = b;
     if (b && b->state() == UiButtonState::Normal) b->setState(UiButtonState::Hover);
+}
+
+bool uiHoldsPointer(World& world) {
+    const UiSystem* ui = world.findService<UiSystem>();
+    return ui && ui->pressedWidget();
 }
 
 } // namespace yb

@@ -23,8 +23,10 @@ void setGlAttributes() {
 }
 
 void applySleepTimeout(SleepTimeout t) {
-    if (t == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (t == SleepTimeout::NeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 // Starts SDL's video. A hidden window may fall back to the offscreen driver (EGL on Mesa),
@@ -33,7 +35,8 @@ bool startVideo(bool hidden) {
     const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
     if (up && !isDisplayless(SDL_GetCurrentVideoDriver())) return true;
     if (!hidden) {
-        const std::string why = up ? std::string("video driver ") + SDL_GetCurrentVideoDriver() : SDL_GetError();
+        const std::string why =
+            up ? std::string("video driver ") + SDL_GetCurrentVideoDriver() : SDL_GetError();
         if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         logError("No display to open a window on (" + why + "); run with --headless to play without one");
         return false;
@@ -112,12 +115,20 @@ void Sdl2Platform::closeWindow() {
     m->window = nullptr;
 }
 
-bool Sdl2Platform::hasWindow() const { return m->window != nullptr; }
+bool Sdl2Platform::hasWindow() const {
+    return m->window != nullptr;
+}
 
-glm::ivec2 Sdl2Platform::drawableSize() const { return m->drawableSize(); }
+glm::ivec2 Sdl2Platform::drawableSize() const {
+    return m->drawableSize();
+}
 
-SDL_Window* Sdl2Platform::window() const { return m->window; }
-void* Sdl2Platform::glContext() const { return m->context; }
+SDL_Window* Sdl2Platform::window() const {
+    return m->window;
+}
+void* Sdl2Platform::glContext() const {
+    return m->context;
+}
 
 void Sdl2Platform::swapBuffers() {
     if (m->window) SDL_GL_SwapWindow(m->window);
@@ -128,12 +139,16 @@ void Sdl2Platform::openUrl(std::string_view url) {
     if (SDL_OpenURL(u.c_str()) != 0) logError("Cannot open URL " + u + ": " + SDL_GetError());
 }
 
-std::string Sdl2Platform::deviceLanguage() const {
+std::string preferredLanguage() {
     SDL_Locale* locales = SDL_GetPreferredLocales();
     std::string language = "en";
     if (locales && locales[0].language) language = languageFromLocale(locales[0].language);
     SDL_free(locales);
     return language;
+}
+
+std::string Sdl2Platform::deviceLanguage() const {
+    return preferredLanguage();
 }
 
 void Sdl2Platform::setSleepTimeout(SleepTimeout timeout) {

@@ -44,6 +44,9 @@ public:
     static std::unique_ptr<Store> openInMemory();
     // A world that was given no store file keeps its values in memory.
     static std::unique_ptr<Store> makeService() { return openInMemory(); }
+    // The store of the running world (World::current()); nullptr when no world runs. For the
+    // static game operations that have no object to start from.
+    static Store* current();
 
     ~Store();
     Store(const Store&) = delete;

@@ -64,4 +64,8 @@ private:
     bool m_dragging = false;
 };
 
+// True while the current press went down on a widget (a button, a blocking panel): whatever
+// reads taps in the scene (ray casts, block gestures) leaves that press to the UI.
+bool uiHoldsPointer(World& world);
+
 } // namespace yb

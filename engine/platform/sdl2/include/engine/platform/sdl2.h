@@ -27,7 +27,13 @@ struct WindowOptions {
     bool hidden = false;
 };
 
-inline WindowOptions portraitWindow() { return {}; }
+// The first of the user's preferred languages as SDL reports it ("de", "en"; "en" when it does
+// not say). Needs no window, so headless runs ask it too.
+std::string preferredLanguage();
+
+inline WindowOptions portraitWindow() {
+    return {};
+}
 inline WindowOptions landscapeWindow() {
     WindowOptions o;
     o.width = 1280;
@@ -85,9 +91,9 @@ private:
 };
 
 // Opens a window (installing an Sdl2Platform as the world's Platform if it has none of that
-// kind; an open one is kept), then runs frames until quit: events into the world's Input, perFrame (if given),
-// world.frame(dt) with the measured real step, which renders, then the buffer swap. Returns
-// the process exit status: 0 after a quit, 1 when no window could be opened.
+// kind; an open one is kept), then runs frames until quit: events into the world's Input, perFrame (if
+// given), world.frame(dt) with the measured real step, which renders, then the buffer swap. Returns the
+// process exit status: 0 after a quit, 1 when no window could be opened.
 int runWindowed(World& world, const WindowOptions& options, std::function<void()> perFrame = {});
 
 } // namespace yb
