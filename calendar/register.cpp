@@ -1,15 +1,12 @@
 #include "calendar/register.h"
 
-#include "calendar/calendar_door.h"
-#include "calendar/calendar_door_uvs.h"
+#include "calendar/level_order.h"
 #include "engine/core/registry.h"
 
 namespace yb {
 
 void registerCalendarComponents() {
-    auto& r = ComponentRegistry::instance();
-    r.add<CalendarDoor>();
-    r.add<CalendarDoorUVs>();
+    ComponentRegistry::instance().add<LevelOrder>();
 }
 
 } // namespace yb

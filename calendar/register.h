@@ -2,7 +2,7 @@
 
 namespace yb {
 
-// Makes the calendar's component types known to scene files. Call once at start-up.
+// Makes the day table known to scene files. Call once at start-up.
 void registerCalendarComponents();
 
 } // namespace yb

@@ -5,7 +5,7 @@
 #include "engine/audio/source.h"
 #include "engine/ui/label.h"
 #include "gamemode/combo.h"
-#include "gamemode/game_key.h"
+#include "calendar/game_key.h"
 #include "gamemode/game_mode.h"
 #include "gamemode/menu_ingame.h"
 

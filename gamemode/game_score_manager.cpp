@@ -2,7 +2,7 @@
 
 #include "engine/core.h"
 #include "engine/store/store.h"
-#include "shell/level_order.h"
+#include "calendar/level_order.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // Best scores of the 24 games in the save store, and their sum over the days already open. A
 // finished game only offers a candidate; the better score waits in memory until the leaderboard
 // screen stores it.
-#include "gamemode/game_key.h"
+#include "calendar/game_key.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/core.h"
 #include "engine/data/resources.h"
 #include "gamemode/game_score_manager.h"
-#include "shell/level_order.h"
+#include "calendar/level_order.h"
 #include "shell/loading_screen.h"
 
 #include <fmt/format.h>

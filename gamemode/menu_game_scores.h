@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture.h"
-#include "gamemode/game_key.h"
+#include "calendar/game_key.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "gamemode/game_mode_highscore.h"
-#include "shell/level_order.h"
+#include "calendar/level_order.h"
 #include "shell/loading_screen.h"
 #include "shell/sound_manager.h"
 

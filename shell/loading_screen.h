@@ -3,7 +3,7 @@
 // unused resources are released, the overlay fades out. The scene that was left is remembered
 // as the "back" target.
 #include "engine/ui/panel.h"
-#include "shell/resourceable_singleton.h"
+#include "toolkit/resourceable_singleton.h"
 
 #include <array>
 #include <functional>

@@ -3,7 +3,6 @@
 #include "engine/core/registry.h"
 #include "shell/back_buttons.h"
 #include "shell/center_on_child_offset.h"
-#include "shell/level_order.h"
 #include "shell/loading_screen.h"
 #include "shell/loca_toggle.h"
 #include "shell/sound_manager.h"
@@ -15,7 +14,6 @@ namespace yb {
 
 void registerShellComponents() {
     auto& registry = ComponentRegistry::instance();
-    registry.add<LevelOrder>();
     registry.add<LoadingScreen>();
     registry.add<LoadNext>();
     registry.add<LoadSceneUP>();

@@ -1,7 +1,7 @@
 #pragma once
 // The menu music across all scenes, the two button sounds and the global mute.
 #include "engine/audio/source.h"
-#include "shell/resourceable_singleton.h"
+#include "toolkit/resourceable_singleton.h"
 
 #include <vector>
 

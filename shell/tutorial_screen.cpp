@@ -2,7 +2,7 @@
 
 #include "engine/core.h"
 #include "engine/data/resources.h"
-#include "shell/level_order.h"
+#include "calendar/level_order.h"
 
 #include <fmt/format.h>
 

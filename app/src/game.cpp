@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/minigames.h"
 #include "app/script.h"
 
 #include "calendar/date_time_helper.h"
@@ -7,7 +8,7 @@
 
 #include "engine/anim/register.h"
 #include "engine/audio/backend.h"
-#include "engine/audio/clip.h"
+#include "engine/audio/clip_loader.h"
 #include "engine/audio/register.h"
 #include "engine/core.h"
 #include "engine/data/file_scenes.h"
@@ -21,9 +22,7 @@
 #include "engine/ui/register.h"
 #include "gamemode/register.h"
 #include "leaderboard/register.h"
-#include "minigames/tetris/register.h"
-#include "minigames/whack/register.h"
-#include "shell/menus_register.h"
+#include "menus/register.h"
 #include "shell/register.h"
 #include "toolkit/register.h"
 
@@ -50,8 +49,7 @@ void registerGameComponents() {
     registerCalendarComponents();
     registerMenuComponents();
     registerLeaderboardComponents();
-    registerWhackComponents();
-    registerTetrisComponents();
+    registerMinigameComponents();
 }
 
 std::vector<std::filesystem::path> dataRoots() {
@@ -66,20 +64,11 @@ std::vector<std::filesystem::path> dataRoots() {
     return roots;
 }
 
-void addAudioClips(Resources& resources) {
-    resources.addLoader({typeid(AudioClip), "AudioClip", {".wav", ".ogg"},
-                         [](const LoadRequest& request, std::string& error) -> std::shared_ptr<Resource> {
-                             auto clip = loadClip(request.file.string());
-                             if (!clip) error = request.label + ": not a playable sound";
-                             return clip;
-                         }});
-}
-
 void setUpWorld(World& world, RunMode mode) {
     registerGameComponents();
     auto& resources = world.service<Resources>();
     resources.setRoots(dataRoots());
-    addAudioClips(resources);
+    addClipLoader(resources);
     world.setSceneSource(std::make_unique<FileScenes>(resources));
     const bool headless = mode == RunMode::Headless;
     // Headless runs have no sound device; positions still move with the frames.

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/game_scene_test.h"
 
 #include "engine/audio/backend.h"
 #include "gamemode/menu_game_scores.h"

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/game_scene_test.h"
 
 #include "engine/platform/headless.h"
 #include "toolkit/game_state.h"

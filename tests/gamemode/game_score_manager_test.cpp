@@ -1,6 +1,6 @@
 #include "gamemode/game_score_manager.h"
 
-#include "../shell/day_table.h"
+#include "support/day_table.h"
 #include "calendar/date_time_helper.h"
 #include "engine/store/store.h"
 

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/game_scene_test.h"
 
 #include <algorithm>
 

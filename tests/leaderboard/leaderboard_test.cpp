@@ -2,7 +2,7 @@
 #include "leaderboard/leaderboard_manager.h"
 
 #include "../engine/core/probe.h"
-#include "../shell/day_table.h"
+#include "support/day_table.h"
 #include "calendar/date_time_helper.h"
 #include "engine/store/store.h"
 #include "gamemode/game_score_manager.h"

@@ -1,7 +1,7 @@
 // The game with the trivial test mini-game and a probe for the whole-flow scenario: start menu,
 // calendar, a door's game, the leaderboard and back to the calendar. The probe names each scene
 // and reports what the score browser and the first door show.
-#include "calendar/calendar_door.h"
+#include "menus/calendar_door.h"
 #include "gamemode/menu_game_scores.h"
 #include "scenario_main.h"
 #include "scenario_probes.h"

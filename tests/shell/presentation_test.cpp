@@ -1,6 +1,6 @@
 // The tutorial table, language variants and the centring list.
 #include "../engine/core/probe.h"
-#include "day_table.h"
+#include "support/day_table.h"
 #include "shell/center_on_child_offset.h"
 #include "shell/loca_toggle.h"
 #include "shell/tutorial_screen.h"

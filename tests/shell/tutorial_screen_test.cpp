@@ -1,6 +1,6 @@
 #include "shell/tutorial_screen.h"
 
-#include "day_table.h"
+#include "support/day_table.h"
 #include "engine/data/resources.h"
 
 #include <gtest/gtest.h>

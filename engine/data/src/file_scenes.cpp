@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace yb {
 
 FileScenes::FileScenes(Resources& resources) : m_resources(resources) {}
@@ -26,20 +28,29 @@ bool FileScenes::build(World& world, std::string_view name) {
     return true;
 }
 
+// Each data root may add to the list: the source data names the menus, the build's generated
+// data the games of the games list.
 std::vector<std::string> FileScenes::names() const {
-    auto file = m_resources.findFile("scenes", "build", ".json");
-    auto text = file ? readFileBytes(*file) : std::nullopt;
-    if (!text) {
-        logError("scenes/build.json: cannot be read; no scene list");
-        return {};
-    }
-    auto list = nlohmann::json::parse(*text, nullptr, false, true);
     std::vector<std::string> out;
-    if (list.is_array())
-        for (const auto& n : list)
-            if (n.is_string()) out.push_back(n.get<std::string>());
-    if (!list.is_array() || out.size() != list.size())
-        logError(fmt::format("{}: expected a JSON array of scene names", m_resources.labelOf(*file)));
+    bool found = false;
+    for (const auto& root : m_resources.roots()) {
+        const auto file = root / "scenes" / "build.json";
+        auto text = readFileBytes(file);
+        if (!text) continue;
+        found = true;
+        auto list = nlohmann::json::parse(*text, nullptr, false, true);
+        std::size_t names = 0;
+        if (list.is_array())
+            for (const auto& n : list) {
+                if (!n.is_string()) continue;
+                ++names;
+                auto name = n.get<std::string>();
+                if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+            }
+        if (!list.is_array() || names != list.size())
+            logError(fmt::format("{}: expected a JSON array of scene names", m_resources.labelOf(file)));
+    }
+    if (!found) logError("scenes/build.json: cannot be read; no scene list");
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scenes of the data folders: <root>/scenes/<name>.json, listed in the build's order by
-// scenes/build.json (a JSON array of names).
+// the scenes/build.json files of the roots (each a JSON array of names), taken in root order.
 #include "engine/core/world.h"
 
 #include <string>
@@ -20,7 +20,8 @@ public:
     // Builds the scene not live, then brings each root to life in file order. false (with an
     // error line) for a file that cannot be read; problems inside it are error lines too.
     bool build(World& world, std::string_view name) override;
-    // The names in build.json, in its order; empty (with an error line) if it is missing or broken.
+    // The names of every root's build.json, in root and file order, each once; an error line for a
+    // broken list, and empty (with an error line) if no root has one.
     std::vector<std::string> names() const override;
 
 private:

@@ -1,4 +1,4 @@
-#include "shell/menu_start.h"
+#include "menus/menu_start.h"
 
 #include "engine/core.h"
 #include "engine/services/link.h"

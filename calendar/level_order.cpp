@@ -1,4 +1,4 @@
-#include "shell/level_order.h"
+#include "calendar/level_order.h"
 
 #include "calendar/date_time_helper.h"
 

@@ -1,10 +1,17 @@
 #pragma once
-// A game scene in a test world: the day table (day d plays GameKey d-1), a loading screen, the
-// sound manager, an in-memory store and the real in-game menu template. Frames are 1/60 s.
-#include "../shell/day_table.h"
+// The shared fixture of every game's tests: a game scene in a test world with the day table (day d
+// plays GameKey d-1), a loading screen, the sound manager, an in-memory store, the real in-game
+// menu template and every engine component type. Frames are 1/60 s; the pointer helpers go
+// through the real input path, as a player's finger does.
+#include "calendar/register.h"
+#include "engine/audio/clip_loader.h"
+#include "engine/audio/register.h"
 #include "engine/core.h"
 #include "engine/data/resources.h"
 #include "engine/input/input.h"
+#include "engine/particles/register.h"
+#include "engine/render/camera.h"
+#include "engine/render/register.h"
 #include "engine/store/store.h"
 #include "engine/ui/register.h"
 #include "gamemode/game_mode_highscore.h"
@@ -13,10 +20,17 @@
 #include "shell/loading_screen.h"
 #include "shell/register.h"
 #include "shell/sound_manager.h"
+#include "support/day_table.h"
 #include "toolkit/register.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,8 +73,12 @@ public:
 class GameSceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        registerAudioComponents();
+        registerRenderComponents();
+        registerParticleComponents();
         registerUiComponents();
         registerToolkitComponents();
+        registerCalendarComponents();
         registerShellComponents();
         registerGameModeComponents();
     }
@@ -73,11 +91,23 @@ protected:
         GameScoreManager::s_arIScores.clear();
         GameScoreManager::s_iScoreCache = 0;
         world.service<DeviceClock>().fix(utc(2026, 12, 24, 12));
+        addClipLoader(world.service<Resources>());
+        world.service<Input>().setScreenSize(1280, 720);
         world.setSceneSource(std::make_unique<NamedScenes>());
         world.loadScene("game_test");
         makeDayTable(world);
         screen = &world.createObject("LoadingScreen").addComponent<LoadingScreen>();
         world.createObject("SoundManager").addComponent<SoundManager>();
+        const auto roots = world.roots();
+        m_fixture.assign(roots.begin(), roots.end());
+    }
+    // Destroys everything a test made (the fixture's own objects stay), for the next case of a
+    // table that needs a fresh game.
+    void clearScene() {
+        const auto roots = world.roots();
+        for (auto& root : roots)
+            if (std::find(m_fixture.begin(), m_fixture.end(), root) == m_fixture.end()) world.destroy(*root);
+        frame();
     }
     void TearDown() override {
         setLogSink(previousSink);
@@ -85,24 +115,68 @@ protected:
         unsetenv(kAdAppIdVariable);
     }
 
-    // A game mode of type T for Whack (day 16) with the in-game menu.
+    // A game mode of type T (for `key`, Whack by default) with the in-game menu on an object named
+    // "Game"; `configure` sets scene values before the object comes to life, as a scene file would.
     template <class T = CountingMode>
-    T& makeGame(float roundTime = 45.0f) {
+    T& makeGame(float roundTime = 45.0f, GameKey key = GameKey::Whack,
+                const std::function<void(T&)>& configure = {}) {
         auto& object = world.createObject("Game", nullptr, false);
         auto& mode = object.addComponent<T>();
         mode.m_fRoundTime = roundTime;
-        mode.m_eGameKey = GameKey::Whack;
+        mode.m_eGameKey = key;
         mode.m_menuPrefab = world.service<Resources>().load<Template>("ingame_menu");
+        if (configure) configure(mode);
         world.bringToLife(object);
         return mode;
     }
+    // The main camera: at `position` looking along +z; orthographic with half height `size`, or
+    // perspective when size is 0.
+    Camera& makeCamera(glm::vec3 position, float size = 0.0f) {
+        auto& object = world.createObject("Main Camera");
+        object.transform().setPosition(position);
+        auto& cam = object.addComponent<Camera>();
+        cam.orthographic = size > 0.0f;
+        if (cam.orthographic) cam.orthographicSize = size;
+        return cam;
+    }
+    void setScreen(int width, int height) { world.service<Input>().setScreenSize(width, height); }
     void frame() {
         world.service<Input>().beginFrame();
         world.frame(1.0f / 60.0f);
     }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
             frame();
+    }
+    // A pointer gesture: down at the first pixel, one frame at each further one, then up where it
+    // stands in the frame after. One pixel is a tap.
+    void gesture(const std::vector<glm::vec2>& path) {
+        auto& input = world.service<Input>();
+        input.beginFrame();
+        input.onPointerDown(path.front());
+        world.frame(1.0f / 60.0f);
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            input.beginFrame();
+            input.onPointerMove(path[i]);
+            world.frame(1.0f / 60.0f);
+        }
+        input.beginFrame();
+        input.onPointerUp(path.back());
+        world.frame(1.0f / 60.0f);
+    }
+    void tap(glm::vec2 pixel) { gesture({pixel}); }
+    // A tap where `cam` shows the world point.
+    void tapWorld(const Camera& cam, glm::vec3 point) { tap(glm::vec2(cam.worldToScreenPoint(point))); }
+    // From `from` to `to` in `frames` even steps after the press.
+    static std::vector<glm::vec2> line(glm::vec2 from, glm::vec2 to, int frames) {
+        std::vector<glm::vec2> path{from};
+        for (int i = 1; i <= frames; ++i)
+            path.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        return path;
     }
     void pressBack() {
         auto& input = world.service<Input>();
@@ -131,6 +205,9 @@ protected:
     LoadingScreen* screen = nullptr;
     std::vector<std::string> lines, errors;
     LogSink previousSink;
+
+private:
+    std::vector<std::shared_ptr<SceneObject>> m_fixture;
 };
 
 } // namespace yb::test

@@ -1,8 +1,8 @@
-#include "calendar/calendar_door.h"
+#include "menus/calendar_door.h"
 
 #include "engine/data/resources.h"
 #include "engine/store/store.h"
-#include "shell/level_order.h"
+#include "calendar/level_order.h"
 #include "shell/loading_screen.h"
 
 #include <fmt/format.h>

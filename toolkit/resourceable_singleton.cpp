@@ -1,4 +1,4 @@
-#include "shell/resourceable_singleton.h"
+#include "toolkit/resourceable_singleton.h"
 
 #include "engine/data/resources.h"
 

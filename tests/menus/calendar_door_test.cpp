@@ -1,4 +1,4 @@
-#include "calendar/calendar_door.h"
+#include "menus/calendar_door.h"
 
 #include "calendar/date_time_helper.h"
 #include "engine/data/resources.h"
@@ -6,7 +6,7 @@
 #include "shell/loading_screen.h"
 
 #include "../engine/core/probe.h"
-#include "../shell/day_table.h"
+#include "support/day_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // One calendar door: its day number and game thumbnail, whether it may open yet (decided once at
 // start), its opening and closing, the persisted "stands open" and "game started" flags, and the
 // load of its game through the loading screen.
-#include "calendar/calendar_door_uvs.h"
+#include "menus/calendar_door_uvs.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/source.h"
 #include "engine/particles/particle_system.h"

@@ -1,4 +1,4 @@
-#include "shell/debug_tools.h"
+#include "menus/debug_tools.h"
 
 #include "calendar/date_time_helper.h"
 #include "engine/core.h"

@@ -1,5 +1,6 @@
 #include "calendar/date_time_helper.h"
-#include "day_table.h"
+#include "support/day_table.h"
+#include "calendar/register.h"
 #include "engine/data/resources.h"
 #include "shell/register.h"
 
@@ -123,6 +124,7 @@ TEST(ResourceableSingleton, WithoutAnyInstanceADefaultOneIsMade) {
 
 TEST(ResourceableSingleton, TheShippedDayTableIsFoundByItsClassName) {
     registerShellComponents();
+    registerCalendarComponents();
     LogCapture log;
     World world;
     LevelOrder* order = LevelOrder::instance();

@@ -1,7 +1,7 @@
 #pragma once
 // A world holding a 24-day table in key order (day d plays GameKey d-1), with a fixed device clock.
 #include "engine/core.h"
-#include "shell/level_order.h"
+#include "calendar/level_order.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "calendar/calendar_door_uvs.h"
+#include "menus/calendar_door_uvs.h"
 
 #include "engine/core/log.h"
 

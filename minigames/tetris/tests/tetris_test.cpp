@@ -1,22 +1,11 @@
 // The falling-block rules: free cells, landing and snapping, the catch rows, row clears with the
 // rows above moving down, refused turns, and the drag, tap and fast-drop thresholds of the pointer.
-#include "engine/audio/clip.h"
-#include "engine/audio/register.h"
-#include "engine/core.h"
-#include "engine/data/resources.h"
-#include "engine/input/input.h"
-#include "engine/particles/register.h"
-#include "engine/render/register.h"
 #include "engine/ui/button.h"
-#include "engine/ui/register.h"
 #include "engine/ui/root.h"
 #include "engine/ui/sprite.h"
-#include "gamemode/register.h"
 #include "minigames/tetris/register.h"
 #include "minigames/tetris/tetris.h"
-#include "shell/register.h"
-#include "shell/sound_manager.h"
-#include "toolkit/register.h"
+#include "support/game_scene_test.h"
 
 #include <gtest/gtest.h>
 
@@ -27,67 +16,33 @@
 namespace yb::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class TetrisTest : public ::testing::Test {
+class TetrisTest : public GameSceneTest {
 protected:
     static void SetUpTestSuite() {
-        registerAudioComponents();
-        registerRenderComponents();
-        registerParticleComponents();
-        registerUiComponents();
-        registerToolkitComponents();
-        registerShellComponents();
-        registerGameModeComponents();
+        GameSceneTest::SetUpTestSuite();
         registerTetrisComponents();
     }
     void SetUp() override {
-        previousSink = setLogSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) errors.emplace_back(text);
-        });
-        addAudioClips(world.service<Resources>());
+        GameSceneTest::SetUp();
         build();
     }
-    void TearDown() override { setLogSink(previousSink); }
 
     // A fresh scene for the next case of a table.
     void rebuild() {
-        const auto roots = world.roots();
-        for (auto& root : roots)
-            world.destroy(*root);
+        clearScene();
         errors.clear();
         build();
     }
     void build() {
         // A phone held upright; the camera shows 20 world units over 1280 pixels: 64 px a unit.
-        world.service<Input>().setScreenSize(720, 1280);
-        world.createObject("SoundManager").addComponent<SoundManager>();
-        auto& camObject = world.createObject("Camera");
-        camObject.transform().setPosition({4.5f, 9.5f, -30.0f});
-        cam = &camObject.addComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 10.0f;
-
-        auto& object = world.createObject("Game", nullptr, false);
-        tetris = &object.addComponent<GameModeTetris>();
-        tetris->m_menuPrefab = world.service<Resources>().load<Template>("ingame_menu");
-        tetris->m_eGameKey = GameKey::Tetris;
-        tetris->m_cam = cam;
-        tetris->m_iCatchRows = 15;
-        tetris->m_iScorePart = 1;
-        tetris->m_iScoreRow = 25;
-        world.bringToLife(object);
-    }
-    // The game registers the same loader for its sounds.
-    static void addAudioClips(Resources& resources) {
-        resources.addLoader({typeid(AudioClip),
-                             "AudioClip",
-                             {".wav", ".ogg"},
-                             [](const LoadRequest& request, std::string& error) -> std::shared_ptr<Resource> {
-                                 auto clip = loadClip(request.file.string());
-                                 if (!clip) error = request.label + ": not a playable sound";
-                                 return clip;
-                             }});
+        setScreen(720, 1280);
+        cam = &makeCamera({4.5f, 9.5f, -30.0f}, 10.0f);
+        tetris = &makeGame<GameModeTetris>(45.0f, GameKey::Tetris, [this](GameModeTetris& mode) {
+            mode.m_cam = cam;
+            mode.m_iCatchRows = 15;
+            mode.m_iScorePart = 1;
+            mode.m_iScoreRow = 25;
+        });
     }
 
     // Only this shape is spawned from now on.
@@ -129,37 +84,6 @@ protected:
         s.replace(s.find("{}"), 2, std::to_string(b));
         return s;
     }
-    void frame() {
-        world.service<Input>().beginFrame();
-        world.frame(kFrame);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
-    // A pointer gesture: down at the first point, one frame at each further point, then up where
-    // it stands in the frame after.
-    void gesture(const std::vector<glm::vec2>& path) {
-        auto& input = world.service<Input>();
-        input.beginFrame();
-        input.onPointerDown(path.front());
-        world.frame(kFrame);
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            input.beginFrame();
-            input.onPointerMove(path[i]);
-            world.frame(kFrame);
-        }
-        input.beginFrame();
-        input.onPointerUp(path.back());
-        world.frame(kFrame);
-    }
-    // From `from` to `to` in `frames` even steps after the press.
-    static std::vector<glm::vec2> line(glm::vec2 from, glm::vec2 to, int frames) {
-        std::vector<glm::vec2> path{from};
-        for (int i = 1; i <= frames; ++i)
-            path.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-        return path;
-    }
     static float turn(const TetrisBlock& block) {
         return std::fmod(block.m_transRotationCenter->eulerAngles().z + 360.0f, 360.0f);
     }
@@ -177,11 +101,8 @@ protected:
         return n;
     }
 
-    World world;
     Camera* cam = nullptr;
     GameModeTetris* tetris = nullptr;
-    std::vector<std::string> errors;
-    LogSink previousSink;
 };
 
 TEST_F(TetrisTest, FreeCellsAreInsideTheGridAndEmpty) {

@@ -1,7 +1,7 @@
-#include "shell/debug_tools.h"
+#include "menus/debug_tools.h"
 
 #include "../engine/core/probe.h"
-#include "day_table.h"
+#include "support/day_table.h"
 #include "engine/input/input.h"
 #include "gamemode/game_score_manager.h"
 

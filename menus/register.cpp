@@ -1,8 +1,10 @@
-#include "shell/menus_register.h"
+#include "menus/register.h"
 
 #include "engine/core/registry.h"
-#include "shell/debug_tools.h"
-#include "shell/menu_start.h"
+#include "menus/calendar_door.h"
+#include "menus/calendar_door_uvs.h"
+#include "menus/debug_tools.h"
+#include "menus/menu_start.h"
 
 namespace yb {
 
@@ -12,6 +14,8 @@ void registerMenuComponents() {
     registry.add<DebugSceneMenu>();
     registry.add<DebugSaves>();
     registry.add<DateTimeDebug>();
+    registry.add<CalendarDoor>();
+    registry.add<CalendarDoorUVs>();
 }
 
 } // namespace yb

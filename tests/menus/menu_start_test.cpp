@@ -1,8 +1,8 @@
-#include "shell/menu_start.h"
+#include "menus/menu_start.h"
 
 #include "../engine/core/probe.h"
 #include "calendar/date_time_helper.h"
-#include "day_table.h"
+#include "support/day_table.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "gamemode/game_score_manager.h"

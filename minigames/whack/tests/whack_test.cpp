@@ -1,6 +1,6 @@
 // The rules of Whack on a board built in code: waves and their fields, the bad-object chance
 // and wave interval over the round, and what a tap, no tap and an empty tap score.
-#include "../../gamemode/fixture.h"
+#include "support/game_scene_test.h"
 
 #include "minigames/whack/register.h"
 #include "minigames/whack/whack.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The day table: which mini-game lies behind which December door, its scene and its titles, and
 // whether a day may be played yet. Its table is data (the "LevelOrder" resource or scene object).
-#include "gamemode/game_key.h"
-#include "shell/resourceable_singleton.h"
+#include "calendar/game_key.h"
+#include "toolkit/resourceable_singleton.h"
 
 #include <string>
 #include <vector>
