@@ -5,6 +5,7 @@
 #include "toolkit/camera_fit.h"
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
+#include "toolkit/moveable_block.h"
 #include "toolkit/followers.h"
 #include "toolkit/spawning.h"
 #include "toolkit/feedback_effect.h"
@@ -41,6 +42,7 @@ void registerToolkitComponents() {
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();
+    r.add<MoveableBlock>();
     // Frame animation and cameras.
     r.add<TLAnimator>();
     r.add<SpriteAnimator>();
