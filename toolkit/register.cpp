@@ -7,6 +7,7 @@
 #include "toolkit/frame_animation.h"
 #include "toolkit/moveable_block.h"
 #include "toolkit/followers.h"
+#include "toolkit/roulette_category.h"
 #include "toolkit/spawning.h"
 #include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
@@ -34,6 +35,7 @@ void registerToolkitComponents() {
     r.add<Spawner>();
     r.add<SpawnObject>();
     r.add<Instantiator>();
+    r.add<RouletteCategory>();
     r.add<TweenPositionLocal>();
     r.add<JuiceTween>();
     r.add<CollisionTween>();
