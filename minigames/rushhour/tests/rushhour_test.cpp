@@ -242,6 +242,16 @@ TEST_F(RushHourTest, ALoneLayoutComesBackAfterItsSolve) {
     }
 }
 
+TEST_F(RushHourTest, AGameWithoutItsLayoutsSaysSoAndPlaysOn) {
+    auto& mode = makeGame<GameModeRushHour>(45.0f, GameKey::RushHour);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ("Game: GameModeRushHour: m_transLayouts is not set", errors[0]);
+    startThroughMenu(mode);
+    mode.addScore(10);
+    EXPECT_EQ(10, mode.iScore());
+    EXPECT_FALSE(mode.m_goCurrentLayout);
+}
+
 TEST_F(RushHourTest, SwipesBeforeTheStartWhilePausedAndAfterTheEndMoveNothing) {
     enum class When { BeforeStart, Paused, Finished };
     for (const When when : {When::BeforeStart, When::Paused, When::Finished}) {
