@@ -48,7 +48,7 @@ void BM_TetrisRound(benchmark::State& state) {
         game.setUp(world, RunMode::Headless);
         world.loadScene("game_tetris");
         auto& input = world.service<Input>();
-        auto* mode = dynamic_cast<GameModeHighscore*>(GameMode::instance.get());
+        auto* mode = GameMode::current<GameModeHighscore>();
         if (!mode || !mode->m_menu) {
             state.SkipWithError("the game_tetris scene has no scoring game mode with a menu");
             break;

@@ -69,7 +69,7 @@ void BM_WhackRound(benchmark::State& state) {
         const std::string scene = prepareWorld(*world, options, game, RunMode::Headless);
         installScreenRays(*world);
         world->loadScene(scene);
-        auto* mode = GameModeWhack::current();
+        auto* mode = GameMode::current<GameModeWhack>();
         if (!mode) {
             state.SkipWithError("no Whack game mode in the scene");
             break;
