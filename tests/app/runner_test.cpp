@@ -48,21 +48,6 @@ private:
     }
 };
 
-class StageScenes : public SceneSource {
-public:
-    bool has(std::string_view name) const override { return name == "stage"; }
-    std::vector<std::string> names() const override { return {"stage"}; }
-    bool build(World& world, std::string_view) override {
-        auto& hero = world.createObject("Hero", nullptr, false);
-        hero.addComponent<Greeter>();
-        auto& crowd = world.createObject("Crowd", nullptr, false);
-        world.createObject("Fan", &crowd.transform(), false).addComponent<Greeter>();
-        world.bringToLife(hero);
-        world.bringToLife(crowd);
-        return true;
-    }
-};
-
 // Moves its object two units along x when a script calls it.
 class Dolly : public Behaviour {
 public:
@@ -73,13 +58,32 @@ public:
     }
 };
 
-// A snowman with a collider in front of an orthographic main camera (72 pixels a unit on the
-// 1280 x 720 screen), a button on a UI root, and objects a finger cannot reach.
-class BoardScenes : public SceneSource {
+// "stage": two greeters and no camera. "board": a snowman with a collider in front of an
+// orthographic main camera (72 pixels a unit on the 1280 x 720 screen), a button on a UI root, and
+// objects a finger cannot reach.
+class TestScenes : public SceneSource {
 public:
-    bool has(std::string_view name) const override { return name == "board"; }
-    std::vector<std::string> names() const override { return {"board"}; }
-    bool build(World& world, std::string_view) override {
+    bool has(std::string_view name) const override { return name == "stage" || name == "board"; }
+    std::vector<std::string> names() const override { return {"stage", "board"}; }
+    bool build(World& world, std::string_view name) override {
+        if (name == "stage") {
+            buildStage(world);
+        } else {
+            buildBoard(world);
+        }
+        return true;
+    }
+
+private:
+    static void buildStage(World& world) {
+        auto& hero = world.createObject("Hero", nullptr, false);
+        hero.addComponent<Greeter>();
+        auto& crowd = world.createObject("Crowd", nullptr, false);
+        world.createObject("Fan", &crowd.transform(), false).addComponent<Greeter>();
+        world.bringToLife(hero);
+        world.bringToLife(crowd);
+    }
+    static void buildBoard(World& world) {
         auto& camera = world.createObject("Main Camera", nullptr, false);
         camera.transform().setPosition({0, 0, -10});
         auto& lens = camera.addComponent<Camera>();
@@ -106,7 +110,6 @@ public:
         hidden.setActive(false);
         for (auto* o : {&camera, &snowman, &ui, &tree, &moon, &hidden})
             world.bringToLife(*o);
-        return true;
     }
 };
 
@@ -115,7 +118,7 @@ protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() / fmt::format("yb-runner-{}", ::getpid());
         std::filesystem::create_directories(m_dir);
-        m_game.setUp = [](World& world, RunMode) { world.setSceneSource(std::make_unique<StageScenes>()); };
+        m_game.setUp = [](World& world, RunMode) { world.setSceneSource(std::make_unique<TestScenes>()); };
         m_previous = setLogSink([this](LogLevel level, std::string_view text) {
             m_log.push_back((level == LogLevel::Error ? std::string(kErrorMarker) : std::string()) +
                             std::string(text));
@@ -126,10 +129,11 @@ protected:
         std::filesystem::remove_all(m_dir);
     }
 
-    int run(const std::string& script, std::int64_t frames = 120) {
+    int run(const std::string& script, std::int64_t frames = 120, std::string scene = "stage") {
         std::ofstream(m_dir / "input.txt") << script;
         Options options;
         options.headless = true;
+        options.scene = std::move(scene);
         options.frames = frames;
         options.inputFile = (m_dir / "input.txt").string();
         options.dataDir = m_dir.string();
@@ -205,12 +209,11 @@ TEST_F(RunnerTest, ScriptEventsThatFindNothingAreErrorLinesAndTheRunGoesOn) {
 }
 
 TEST_F(RunnerTest, ATapPressesWhereTheObjectShowsAndLiftsInTheNextFrame) {
-    m_game.setUp = [](World& world, RunMode) { world.setSceneSource(std::make_unique<BoardScenes>()); };
     ASSERT_EQ(0, run("1.0 tap \"Snowman\"\n"
                      "1.5 tap \"UI Root/Button Play\"\n"
                      "2.0 call \"Main Camera\" Dolly.slide\n"
                      "2.5 tap \"Snowman\"\n",
-                     160));
+                     160, "board"));
     const std::vector<std::string> expected = {
         "1 Snowman: first frame",
         "61 Snowman: clicked",            // the press routing's notification comes first
@@ -229,7 +232,6 @@ TEST_F(RunnerTest, ATapPressesWhereTheObjectShowsAndLiftsInTheNextFrame) {
 }
 
 TEST_F(RunnerTest, ATapThatCannotLandIsAnErrorLineAndPressesNothing) {
-    m_game.setUp = [](World& world, RunMode) { world.setSceneSource(std::make_unique<BoardScenes>()); };
     ASSERT_EQ(0, run("0.1 tap \"Nobody\"\n"
                      "0.2 tap \"Hidden\"\n"
                      "0.3 tap \"Far Tree\"\n"
@@ -238,7 +240,8 @@ TEST_F(RunnerTest, ATapThatCannotLandIsAnErrorLineAndPressesNothing) {
                      "0.5 tap \"Snowman\"\n" // the pointer is down
                      "0.6 release\n"
                      "0.6 tap \"Snowman\"\n" // it came up in this frame
-                     "0.7 quit\n"));
+                     "0.7 quit\n",
+                     120, "board"));
     const std::vector<std::string> expected = {
         "1 Snowman: first frame",
         "error: tap: no active object \"Nobody\"",
@@ -253,7 +256,6 @@ TEST_F(RunnerTest, ATapThatCannotLandIsAnErrorLineAndPressesNothing) {
     EXPECT_EQ(expected, m_log);
 
     m_log.clear();
-    m_game.setUp = [](World& world, RunMode) { world.setSceneSource(std::make_unique<StageScenes>()); };
     ASSERT_EQ(0, run("0.1 tap \"Hero\"\n0.2 quit\n"));
     EXPECT_EQ("error: tap: \"Hero\" is not seen: the scene has no main camera", m_log.back());
 }
