@@ -25,8 +25,8 @@
 // seen through the main camera, or, under a UI root, the centre of its widget (else its position)
 // in that root's screen space; whatever is on top there (a button, a collider, game code reading the
 // pointer) gets the tap. A tap on an object that is missing, inactive, behind the camera or off the
-// screen, or while the pointer is down or was released in that frame, is an error line and presses
-// nothing.
+// screen, or while the pointer is down or was released in that frame (so the next tap comes two
+// frames later at the soonest), is an error line and presses nothing.
 //
 // Times are decimal numbers >= 0 and never go backwards; events at one time keep their order in
 // the file. Names in quotes may hold spaces, slashes and '#' but no quote; `*` unquoted means "the
