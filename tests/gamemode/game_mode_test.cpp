@@ -10,6 +10,10 @@ using test::CountingMode;
 
 class GameModeTest : public test::GameSceneTest {};
 
+class OtherMode : public GameModeHighscore {
+    YB_COMPONENT(OtherMode)
+};
+
 TEST_F(GameModeTest, ASceneStartsFrozenInStartWithTheScreenKeptAwake) {
     auto& platform = static_cast<HeadlessPlatform&>(world.setService<Platform>(std::make_unique<HeadlessPlatform>()));
     auto& mode = makeGame();
@@ -36,8 +40,12 @@ TEST_F(GameModeTest, TheLastGameModeCreatedIsTheCurrentOne) {
     makeGame();
     auto& second = makeGame();
     EXPECT_EQ(&second, GameMode::instance.get());
+    EXPECT_EQ(&second, GameMode::current<CountingMode>());
+    EXPECT_EQ(&second, GameMode::current<GameModeHighscore>()) << "a base of the current mode";
+    EXPECT_EQ(nullptr, GameMode::current<OtherMode>()) << "another kind of mode";
     world.destroy(second.object());
     EXPECT_FALSE(GameMode::instance) << "a destroyed game mode reads as absent";
+    EXPECT_EQ(nullptr, GameMode::current<CountingMode>());
 }
 
 TEST_F(GameModeTest, EachStateCallsItsOwnHookEveryFrameWhateverTheTimeScale) {
