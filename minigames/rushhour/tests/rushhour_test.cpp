@@ -6,12 +6,9 @@
 #include "engine/physics.h"
 #include "minigames/rushhour/register.h"
 #include "minigames/rushhour/rushhour.h"
+#include "minigames/rushhour/tests/puzzle.h"
 
-#include <cmath>
-#include <deque>
 #include <fmt/format.h>
-#include <map>
-#include <optional>
 #include <set>
 
 namespace yb {
@@ -271,89 +268,6 @@ TEST_F(RushHourTest, SwipesBeforeTheStartWhilePausedAndAfterTheEndMoveNothing) {
 
 // --- The scene's layouts ------------------------------------------------------------------------
 
-// A layout of the real scene as a puzzle on the 6 x 6 grid: each piece keeps to its lane and a
-// slide runs until it meets a piece or the edge. The present (piece 0) is out once nothing
-// stands between it and the gap on the right of row 3.
-struct Piece {
-    MoveableBlock* block;
-    bool horizontal;
-    int length, lane; // lane: the row of a horizontal piece, the column of an upright one
-};
-using Places = std::vector<int>; // the first cell of each piece along its lane
-
-class Puzzle {
-public:
-    static constexpr int kSize = 6, kExitRow = 3;
-
-    void add(const Piece& _piece, int _first) {
-        pieces.push_back(_piece);
-        start.push_back(_first);
-    }
-    // True when no two pieces share a cell and every piece lies on the board.
-    bool fits(const Places& _at) const { return static_cast<int>(cells(_at).size()) == cellCount(); }
-    // The slides (piece, new place) of a shortest solution, the present's way out excluded;
-    // nothing for a layout that cannot be solved.
-    std::optional<std::vector<std::pair<int, int>>> solve() const {
-        std::map<Places, std::pair<Places, std::pair<int, int>>> from{{start, {}}};
-        std::deque<Places> open{start};
-        while (!open.empty()) {
-            const Places at = open.front();
-            open.pop_front();
-            if (free(at)) return path(from, at);
-            for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
-                for (const int step : {-1, 1}) {
-                    Places next = slide(at, i, step);
-                    if (next != at && from.emplace(next, std::pair{at, std::pair{i, next[i]}}).second) open.push_back(next);
-                }
-        }
-        return std::nullopt;
-    }
-
-    std::vector<Piece> pieces;
-    Places start;
-
-private:
-    int cellCount() const {
-        int n = 0;
-        for (auto& p : pieces) n += p.length;
-        return n;
-    }
-    std::set<std::pair<int, int>> cells(const Places& _at) const {
-        std::set<std::pair<int, int>> out;
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            for (int k = 0; k < pieces[i].length; ++k) {
-                const int along = _at[i] + k;
-                if (along < 0 || along >= kSize) continue;
-                out.insert(pieces[i].horizontal ? std::pair{along, pieces[i].lane} : std::pair{pieces[i].lane, along});
-            }
-        return out;
-    }
-    Places slide(const Places& _at, int _i, int _step) const {
-        Places next = _at;
-        for (;;) {
-            Places tried = next;
-            tried[_i] += _step;
-            if (!fits(tried)) return next;
-            next = tried;
-        }
-    }
-    bool free(const Places& _at) const {
-        const auto taken = cells(_at);
-        for (int col = _at[0] + pieces[0].length; col < kSize; ++col)
-            if (taken.count({col, kExitRow})) return false;
-        return true;
-    }
-    static std::vector<std::pair<int, int>> path(const std::map<Places, std::pair<Places, std::pair<int, int>>>& _from,
-                                                 Places _at) {
-        std::vector<std::pair<int, int>> out;
-        while (_from.at(_at).first.size()) {
-            out.insert(out.begin(), _from.at(_at).second);
-            _at = _from.at(_at).first;
-        }
-        return out;
-    }
-};
-
 class RushHourSceneTest : public RushHourTest {
 protected:
     // The real scene built into the test world, its game started through the menu.
@@ -365,33 +279,6 @@ protected:
         mode->m_fRoundTime = 600.0f; // time for every layout in one round
         startThroughMenu(*mode);
         return *mode;
-    }
-    // The current layout's pieces, the present first, as the grid sees them.
-    static Puzzle puzzleOf(const SceneObject& _layout) {
-        Puzzle puzzle;
-        std::vector<std::pair<Piece, int>> others;
-        for (auto& child : _layout.children()) {
-            auto* block = child->getComponent<MoveableBlock>();
-            if (!block) continue;
-            const Bounds box = child->getComponent<BoxCollider>()->bounds();
-            const bool horizontal = box.size.x > box.size.z;
-            EXPECT_EQ(horizontal, block->m_rigidThis->constraints().freezePositionZ) << child->name() << ": off its lane";
-            const int length = static_cast<int>(std::lround(horizontal ? box.size.x : box.size.z));
-            const glm::vec3 c = box.center;
-            const float along = (horizontal ? c.x : c.z) - 0.5f * static_cast<float>(length) + 3.0f;
-            const Piece piece{block, horizontal, length, static_cast<int>(std::lround((horizontal ? c.z : c.x) + 2.5f))};
-            const int first = static_cast<int>(std::lround(along));
-            if (child->name() == "Gift")
-                puzzle.add(piece, first);
-            else
-                others.push_back({piece, first});
-        }
-        for (auto& [piece, first] : others) puzzle.add(piece, first);
-        return puzzle;
-    }
-    static int placeOf(const Piece& _piece) {
-        const glm::vec3 c = _piece.block->transform().position();
-        return static_cast<int>(std::lround((_piece.horizontal ? c.x : c.z) - 0.5f * static_cast<float>(_piece.length) + 3.0f));
     }
 };
 
@@ -412,24 +299,27 @@ TEST_F(RushHourSceneTest, EveryLayoutOfTheSceneIsSolvableAndPlaysAsTheGridSays) 
         mode.m_liGoLayouts = {Ref<SceneObject>(layout)};
         if (mode.m_goCurrentLayout.get() != layout) mode.nextLayout();
         ASSERT_EQ(layout, mode.m_goCurrentLayout.get());
-        const Puzzle puzzle = puzzleOf(*layout);
+        const auto puzzle = rushhour::Puzzle::of(*layout);
         ASSERT_FALSE(puzzle.pieces.empty());
         ASSERT_EQ("Gift", puzzle.pieces[0].block->object().name());
-        ASSERT_TRUE(puzzle.pieces[0].horizontal && puzzle.pieces[0].lane == Puzzle::kExitRow);
+        ASSERT_TRUE(puzzle.pieces[0].horizontal && puzzle.pieces[0].lane == rushhour::Puzzle::kExitRow);
+        for (auto& piece : puzzle.pieces)
+            EXPECT_EQ("", piece.problem) << piece.block->object().name();
         ASSERT_TRUE(puzzle.fits(puzzle.start)) << "pieces overlap or stick out";
         const auto solution = puzzle.solve();
         ASSERT_TRUE(solution) << "no solution";
         EXPECT_GE(solution->size(), slides);
         slides = solution->size();
-        Places expected = puzzle.start;
+        rushhour::Places expected = puzzle.start;
         for (const auto& [i, to] : *solution) {
-            const Piece& piece = puzzle.pieces[i];
-            const float step = to > placeOf(piece) ? 0.5f : -0.5f;
+            const auto& piece = puzzle.pieces[i];
+            const float step = to > piece.place() ? 0.5f : -0.5f;
             ASSERT_TRUE(piece.block->bMove(piece.horizontal ? glm::vec3(step, 0, 0) : glm::vec3(0, step, 0), false));
             run(1.0);
             expected[i] = to;
             for (std::size_t k = 0; k < puzzle.pieces.size(); ++k)
-                ASSERT_EQ(expected[k], placeOf(puzzle.pieces[k])) << puzzle.pieces[k].block->object().name() << " after sliding " << piece.block->object().name();
+                ASSERT_EQ(expected[k], puzzle.pieces[k].place())
+                    << puzzle.pieces[k].block->object().name() << " after sliding " << piece.block->object().name();
         }
         ASSERT_TRUE(puzzle.pieces[0].block->bMove({0.5f, 0, 0}, false));
         run(1.0);
