@@ -200,7 +200,8 @@ bool World::replaceComponent(Component& original, std::shared_ptr<Component> rep
     Recorder rec(&names);
     original.visit(rec);
     replacement->m_object = &o;
-    Player play(rec.tape, {}, &names);
+    const Remap none;
+    Player play(rec.tape, none, &names);
     replacement->visit(play);
     if (!play.fits()) {
         error = fmt::format("{} does not extend {}: its fields do not begin with {}'s", replacement->typeName(),
