@@ -6,6 +6,7 @@
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
 #include "toolkit/followers.h"
+#include "toolkit/roulette_category.h"
 #include "toolkit/spawning.h"
 #include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
@@ -33,6 +34,7 @@ void registerToolkitComponents() {
     r.add<Spawner>();
     r.add<SpawnObject>();
     r.add<Instantiator>();
+    r.add<RouletteCategory>();
     r.add<TweenPositionLocal>();
     r.add<JuiceTween>();
     r.add<CollisionTween>();
