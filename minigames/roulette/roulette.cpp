@@ -25,6 +25,7 @@ void GameModeRoulette::visit(FieldVisitor& v) {
     v.field("m_effectMatch", m_effectMatch);
     v.field("m_effectMiss", m_effectMiss);
     v.field("m_effectComplete", m_effectComplete);
+    v.field("m_audioStep", m_audioStep);
 }
 
 void GameModeRoulette::onCreate() {
@@ -101,6 +102,7 @@ Routine GameModeRoulette::nextCategoryObject() {
     show(m_iCategoryObject, false);
     m_iCategoryObject = (m_iCategoryObject + 1) % n;
     show(m_iCategoryObject, true);
+    if (m_audioStep) m_audioStep->playOneShot(m_audioStep->clip());
     startRoutine(nextCategoryObject());
 }
 

@@ -37,6 +37,7 @@ public:
     Ref<SpecialEffect> m_effectMatch;
     Ref<SpecialEffect> m_effectMiss;
     Ref<SpecialEffect> m_effectComplete;
+    Ref<AudioSource> m_audioStep; // optional: its clip ticks at every step of the roulette
 
     // The round's state.
     std::vector<int> m_arITemplate;               // per category: the target's shuffled index
