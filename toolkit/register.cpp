@@ -5,6 +5,7 @@
 #include "toolkit/camera_fit.h"
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
+#include "toolkit/moveable_block.h"
 #include "toolkit/followers.h"
 #include "toolkit/roulette_category.h"
 #include "toolkit/spawning.h"
@@ -43,6 +44,7 @@ void registerToolkitComponents() {
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();
+    r.add<MoveableBlock>();
     // Frame animation and cameras.
     r.add<TLAnimator>();
     r.add<SpriteAnimator>();
