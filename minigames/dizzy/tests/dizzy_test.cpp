@@ -3,6 +3,7 @@
 // the last template comes again.
 #include "support/game_scene_test.h"
 
+#include "engine/data/file_scenes.h"
 #include "engine/physics.h"
 #include "minigames/dizzy/dizzy.h"
 #include "minigames/dizzy/register.h"
@@ -217,6 +218,30 @@ TEST_F(DizzyTest, ATemplateWithoutADizzyObjectIsNamedAndNeverDrawn) {
     swipe(kRight);
     EXPECT_FALSE(empty.m_dizzyCurrent);
     EXPECT_EQ(0, empty.iScore());
+}
+
+// The real scene: it loads cleanly, and its far edges take every swiped object away, so a long
+// game holds no more than the one on the counter and the few still sliding.
+TEST_F(DizzyTest, TheSceneTakesEverySwipedObjectAway) {
+    registerPhysicsComponents();
+    FileScenes scenes(world.service<Resources>());
+    ASSERT_TRUE(scenes.build(world, "game_dizzy"));
+    auto* mode = world.findObjectOfType<GameModeDizzy>();
+    ASSERT_TRUE(mode);
+    startThroughMenu(*mode);
+    auto objects = [&] {
+        int n = 0;
+        for (auto& root : world.roots()) n += root->getComponent<DizzyObject>() ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 40; ++i) {
+        swipe(i % 3 ? kRight : kLeft);
+        frames(15);
+    }
+    EXPECT_LE(objects(), 4);
+    run(2.0);
+    EXPECT_EQ(1, objects());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
