@@ -21,6 +21,11 @@ class GameMode : public TLBehaviour {
 public:
     // The game mode created last; reads as absent once its object is destroyed.
     static inline Ref<GameMode> instance;
+    // The current game mode if it is a T, else nullptr.
+    template <class T>
+    static T* current() {
+        return dynamic_cast<T*>(instance.get());
+    }
 
     GameState eGameMode() const { return m_eGameMode; }
     void setEGameMode(GameState _eState) { m_eGameMode = _eState; }

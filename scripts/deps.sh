@@ -9,7 +9,7 @@ packages=(
     libfmt-dev libpugixml-dev libcurl4-openssl-dev libimgui-dev
     librsvg2-bin fonts-comfortaa fonts-lobster
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth python3
 )
 
 missing=()

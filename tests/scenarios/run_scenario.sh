@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Runs a scripted headless scenario twice and checks that both logs equal the expected one.
 #   run_scenario.sh GAME_BINARY SCENARIO_DIR [extra runner options...]
+# Runner options may also come from a one-line file SCENARIO_DIR/args.
 set -euo pipefail
 game=$1 dir=$2
 shift 2
+if [ -f "$dir/args" ]; then
+    read -r -a stored < "$dir/args"
+    set -- "${stored[@]}" "$@"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for run in 1 2; do
