@@ -3,6 +3,7 @@
 // the held pointer only while the game runs, and one point per collider entering it.
 #include "support/game_scene_test.h"
 
+#include "engine/data/file_scenes.h"
 #include "engine/physics.h"
 #include "minigames/catch/catch.h"
 #include "minigames/catch/register.h"
@@ -262,6 +263,33 @@ TEST_F(CatchTest, EveryColliderEnteringTheCatcherScoresOnePoint) {
         ASSERT_TRUE(present) << "the catcher destroyed what it caught";
         EXPECT_LT(present->transform().position().y, -3.0f); // it fell on through
     }
+}
+
+// The real scene for a whole round with the sleigh held in the middle: it loads without an error
+// line, presents are caught and missed, and every one that left play has been removed, so the
+// round never piles up bodies.
+TEST_F(CatchTest, TheSceneRemovesEveryPresentThatLeavesPlay) {
+    registerPhysicsComponents();
+    world.setSceneSource(std::make_unique<FileScenes>(world.service<Resources>()));
+    world.loadScene("game_catch");
+    frame();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto* mode = GameMode::current<GameModeCatch>();
+    ASSERT_NE(nullptr, mode);
+    startThroughMenu(*mode);
+    auto& input = world.service<Input>();
+    input.beginFrame();
+    input.onPointerDown({640, 100});
+    std::size_t most = 0;
+    while (mode->eGameMode() == GameState::Running) {
+        frame();
+        most = std::max(most, presents().size());
+    }
+    EXPECT_GT(mode->iScore(), 10);
+    EXPECT_LE(most, 12u);
+    for (SceneObject* p : presents()) // what is left is still in the air, above the snow
+        EXPECT_GT(p->transform().position().y, -5.2f) << p->name();
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
