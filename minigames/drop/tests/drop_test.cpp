@@ -3,6 +3,7 @@
 // that lets a present fall on a tap and takes a new one after its pause.
 #include "support/game_scene_test.h"
 
+#include "engine/data/file_scenes.h"
 #include "engine/physics.h"
 #include "minigames/drop/drop.h"
 #include "minigames/drop/register.h"
@@ -245,6 +246,34 @@ TEST_F(DropTest, MissingPartsAreNamedAndNothingBreaks) {
     hook.getComponent<DropHook>()->trigger();
     run(1.0);
     EXPECT_EQ(GameState::Running, mode.eGameMode());
+}
+
+// The real scene for a whole round, every hook tapped once a second: it loads without an error
+// line, presents are delivered and missed, and every one that left play has been removed.
+TEST_F(DropTest, TheSceneRemovesEveryPresentThatLeavesPlay) {
+    registerPhysicsComponents();
+    world.setSceneSource(std::make_unique<FileScenes>(world.service<Resources>()));
+    world.loadScene("game_drop");
+    frame();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto* mode = GameMode::current<GameModeDrop>();
+    ASSERT_NE(nullptr, mode);
+    startThroughMenu(*mode);
+    const Camera* cam = Camera::mainCamera(world);
+    ASSERT_NE(nullptr, cam);
+    std::size_t most = 0;
+    for (int tick = 0; mode->eGameMode() == GameState::Running; ++tick) {
+        const char* hooks[] = {"Crane/Hook Right", "Crane/Hook Middle", "Crane/Hook Left"};
+        if (tick % 20 == 0) tapWorld(*cam, world.find(hooks[tick / 20 % 3])->transform().position());
+        else frame();
+        std::size_t n = 0;
+        for (auto& root : world.roots())
+            n += root->getComponent<Droppable>() ? 1 : 0;
+        most = std::max(most, n);
+    }
+    EXPECT_GT(mode->iScore(), 0);
+    EXPECT_LE(most, 12u); // three hanging, a few falling, a few riding
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
