@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/system.h"
+#include "toolkit/spawning.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -76,10 +77,8 @@ void GameModeCatch::spawn() {
     Random& random = world().random();
     const float x = random.range(0.0f, m_fSpawnWidth);
     if (!prefabBody()) return;
-    SceneObject* clone = world().instantiate(*m_prefab, nullptr, false);
-    clone->transform().setPosition(m_v3SpawnPos + glm::vec3(x, 0.0f, 0.0f));
-    clone->transform().setRotation(glm::quat(1, 0, 0, 0));
-    world().bringToLife(*clone);
+    SceneObject* clone = GameObjectExtensions::instantiate<SceneObject>(
+        this, m_prefab->root.get(), nullptr, m_v3SpawnPos + glm::vec3(x, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
     const float r = random.range(-m_fMaxSpawnRotation, m_fMaxSpawnRotation);
     if (auto* body = clone->getComponent<Rigidbody>()) body->addTorque({0.0f, 0.0f, r}, ForceMode::Force);
 }

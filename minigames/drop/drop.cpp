@@ -1,6 +1,7 @@
 #include "minigames/drop/drop.h"
 
 #include "toolkit/game_state.h"
+#include "toolkit/spawning.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -117,13 +118,10 @@ Routine DropHook::reload() {
 
 void DropHook::hang() {
     if (!m_prefab || !m_prefab->root || !m_prefab->root->getComponent<Rigidbody>()) return;
-    SceneObject* clone = world().instantiate(*m_prefab, nullptr, false);
-    clone->transform().setPosition(m_transThis->position());
-    clone->transform().setRotation(glm::quat(1, 0, 0, 0));
-    auto* body = clone->getComponent<Rigidbody>();
-    body->setKinematic(true);
-    world().bringToLife(*clone);
-    m_rigidHanging = body;
+    SceneObject* clone = GameObjectExtensions::instantiate<SceneObject>(this, m_prefab->root.get(), nullptr,
+                                                                        m_transThis->position(), glm::quat(1, 0, 0, 0));
+    m_rigidHanging = clone->getComponent<Rigidbody>();
+    m_rigidHanging->setKinematic(true); // whatever the template says, it hangs still until let go
 }
 
 } // namespace yb

@@ -3,7 +3,6 @@
 // the held pointer only while the game runs, and one point per collider entering it.
 #include "support/game_scene_test.h"
 
-#include "engine/data/file_scenes.h"
 #include "engine/physics.h"
 #include "minigames/catch/catch.h"
 #include "minigames/catch/register.h"
@@ -59,13 +58,13 @@ protected:
     int drops() const {
         int n = 0;
         for (auto& root : world.roots())
-            n += root->name() == "Present" && root->getComponent<Rigidbody>() ? 1 : 0;
+            n += root->name() == "Present(Clone)" && root->getComponent<Rigidbody>() ? 1 : 0;
         return n;
     }
     std::vector<SceneObject*> presents() const {
         std::vector<SceneObject*> out;
         for (auto& root : world.roots())
-            if (root->name() == "Present") out.push_back(root.get());
+            if (root->name() == "Present(Clone)") out.push_back(root.get());
         return out;
     }
 };
@@ -269,12 +268,8 @@ TEST_F(CatchTest, EveryColliderEnteringTheCatcherScoresOnePoint) {
 // line, presents are caught and missed, and every one that left play has been removed, so the
 // round never piles up bodies.
 TEST_F(CatchTest, TheSceneRemovesEveryPresentThatLeavesPlay) {
-    registerPhysicsComponents();
-    world.setSceneSource(std::make_unique<FileScenes>(world.service<Resources>()));
-    world.loadScene("game_catch");
-    frame();
+    auto* mode = loadGameScene<GameModeCatch>("game_catch");
     ASSERT_TRUE(errors.empty()) << errors.front();
-    auto* mode = GameMode::current<GameModeCatch>();
     ASSERT_NE(nullptr, mode);
     startThroughMenu(*mode);
     auto& input = world.service<Input>();

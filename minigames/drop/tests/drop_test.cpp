@@ -3,7 +3,6 @@
 // that lets a present fall on a tap and takes a new one after its pause.
 #include "support/game_scene_test.h"
 
-#include "engine/data/file_scenes.h"
 #include "engine/physics.h"
 #include "minigames/drop/drop.h"
 #include "minigames/drop/register.h"
@@ -251,12 +250,8 @@ TEST_F(DropTest, MissingPartsAreNamedAndNothingBreaks) {
 // The real scene for a whole round, every hook tapped once a second: it loads without an error
 // line, presents are delivered and missed, and every one that left play has been removed.
 TEST_F(DropTest, TheSceneRemovesEveryPresentThatLeavesPlay) {
-    registerPhysicsComponents();
-    world.setSceneSource(std::make_unique<FileScenes>(world.service<Resources>()));
-    world.loadScene("game_drop");
-    frame();
+    auto* mode = loadGameScene<GameModeDrop>("game_drop");
     ASSERT_TRUE(errors.empty()) << errors.front();
-    auto* mode = GameMode::current<GameModeDrop>();
     ASSERT_NE(nullptr, mode);
     startThroughMenu(*mode);
     const Camera* cam = Camera::mainCamera(world);
