@@ -29,7 +29,7 @@ void GameModeCatch::onCreate() {
     getSpawnArea();
     // Either gap would otherwise only show as a round in which nothing ever falls.
     if (!m_boxColSpawner) logError(fmt::format("{}: GameModeCatch.m_boxColSpawner: no spawn box", object().path()));
-    if (!prefabBody())
+    if (!GameObjectExtensions::rootComponent<Rigidbody>(m_prefab))
         logError(fmt::format("{}: GameModeCatch.m_prefab: no template whose root has a Rigidbody", object().path()));
 }
 
@@ -76,15 +76,11 @@ void GameModeCatch::spawn() {
     m_fLastSpawned = static_cast<float>(world().time().time);
     Random& random = world().random();
     const float x = random.range(0.0f, m_fSpawnWidth);
-    if (!prefabBody()) return;
+    if (!GameObjectExtensions::rootComponent<Rigidbody>(m_prefab)) return;
     SceneObject* clone = GameObjectExtensions::instantiate<SceneObject>(
         this, m_prefab->root.get(), nullptr, m_v3SpawnPos + glm::vec3(x, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
     const float r = random.range(-m_fMaxSpawnRotation, m_fMaxSpawnRotation);
     if (auto* body = clone->getComponent<Rigidbody>()) body->addTorque({0.0f, 0.0f, r}, ForceMode::Force);
-}
-
-Rigidbody* GameModeCatch::prefabBody() const {
-    return m_prefab && m_prefab->root ? m_prefab->root->getComponent<Rigidbody>() : nullptr;
 }
 
 // --- ControllableCatcher ---------------------------------------------------------------------

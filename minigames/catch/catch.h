@@ -43,9 +43,6 @@ public:
     void spawn();
     // The wait before the next drop at the current elapsed time, seconds.
     float fSpawnInterval() const;
-
-private:
-    Rigidbody* prefabBody() const;
 };
 
 // --- ControllableCatcher ---------------------------------------------------------------------

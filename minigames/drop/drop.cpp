@@ -97,7 +97,7 @@ void DropHook::visit(FieldVisitor& v) {
 
 void DropHook::onCreate() {
     TLCommand::onCreate();
-    if (!m_prefab || !m_prefab->root || !m_prefab->root->getComponent<Rigidbody>())
+    if (!GameObjectExtensions::rootComponent<Rigidbody>(m_prefab))
         logError(fmt::format("{}: DropHook.m_prefab: no template whose root has a Rigidbody", object().path()));
     hang();
 }
@@ -117,7 +117,7 @@ Routine DropHook::reload() {
 }
 
 void DropHook::hang() {
-    if (!m_prefab || !m_prefab->root || !m_prefab->root->getComponent<Rigidbody>()) return;
+    if (!GameObjectExtensions::rootComponent<Rigidbody>(m_prefab)) return;
     SceneObject* clone = GameObjectExtensions::instantiate<SceneObject>(this, m_prefab->root.get(), nullptr,
                                                                         m_transThis->position(), glm::quat(1, 0, 0, 0));
     m_rigidHanging = clone->getComponent<Rigidbody>();
