@@ -59,11 +59,10 @@ public:
     // Draws the next template (the last one again with m_fRepeatChance) and places a clone of it
     // at the spawn point; it becomes the current object.
     void spawnRandom();
+private:
     // Judges a swipe of _fShare screen widths (positive: to the right) on the current object,
     // scores it, sends the object off that way and brings the next one.
     void swipe(float _fShare);
-
-private:
     const DizzyObject* prefab(std::size_t _index) const;
     bool m_bTouchOnUi = false; // the current press went down on a widget (the pause button)
 };
