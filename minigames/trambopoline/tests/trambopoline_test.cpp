@@ -2,6 +2,7 @@
 // pointer's sweep, its bounce, the catch box's score, the catcher's travel and the drops.
 #include "support/game_scene_test.h"
 
+#include "engine/data/file_scenes.h"
 #include "engine/physics/physics.h"
 #include "minigames/trambopoline/register.h"
 #include "minigames/trambopoline/trambopoline.h"
@@ -262,6 +263,42 @@ TEST_F(TrambopolineTest, BadTemplatesAndAMissingSpawnLineAreReportedAndNothingDr
     run(1.0);
     for (auto& root : world.roots())
         EXPECT_EQ(std::string::npos, root->name().find("(Clone)")) << root->name();
+}
+
+// The real scene for a whole round with the trampoline tilted towards the basket: it loads without
+// an error line, presents are caught and missed, and every one that left play has been removed,
+// so the round never piles up bodies.
+TEST_F(TrambopolineTest, TheSceneRemovesEveryPresentThatLeavesPlay) {
+    registerPhysicsComponents();
+    world.setSceneSource(std::make_unique<FileScenes>(world.service<Resources>()));
+    world.loadScene("game_trambopoline");
+    frame();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    auto* mode = GameMode::current<GameModeTrambopoline>();
+    ASSERT_NE(nullptr, mode);
+    startThroughMenu(*mode);
+    const auto bodies = [&] {
+        std::size_t n = 0;
+        for (auto& root : world.roots())
+            n += root->getComponent<Rigidbody>() ? 1 : 0;
+        return n;
+    };
+    const glm::vec2 centre(534, 160); // where the wide screen shows the trampoline
+    gesture(line(centre + glm::vec2(200, 0), centre + glm::vec2(173, -100), 6));
+    std::size_t most = 0;
+    while (mode->eGameMode() == GameState::Running) {
+        frame();
+        most = std::max(most, bodies());
+    }
+    EXPECT_GT(mode->iScore(), 10);
+    EXPECT_LE(most, 16u);
+    EXPECT_EQ(bodies(), Physics::of(world).bodyCount());
+    for (auto& root : world.roots()) { // what is left is still in play
+        if (root->getComponent<Rigidbody>()) {
+            EXPECT_LT(std::abs(root->transform().position().x), 16.0f) << root->name();
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
