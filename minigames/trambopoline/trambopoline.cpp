@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/system.h"
-#include "toolkit/spawning.h"
+#include "toolkit/drop_line.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,6 @@
 namespace yb {
 namespace {
 
-float blend(float _fFrom, float _fTo, const Curve& _curve, float _fT) {
-    const float c = std::clamp(_curve.evaluate(_fT), 0.0f, 1.0f);
-    return _fFrom + (_fTo - _fFrom) * c;
-}
-
 bool running(const GameMode* _mode) { return _mode && !_mode->bPaused(); }
 
 void replay(TweenScale* _tween) {
@@ -26,8 +21,6 @@ void replay(TweenScale* _tween) {
     _tween->resetToBeginning();
     _tween->playForward();
 }
-
-const SceneObject* root(const Res<Template>& _tpl) { return _tpl && _tpl->root ? _tpl->root.get() : nullptr; }
 
 } // namespace
 
@@ -50,15 +43,7 @@ void GameModeTrambopoline::visit(FieldVisitor& v) {
 void GameModeTrambopoline::onCreate() {
     GameModeHighscore::onCreate();
     getSpawnArea();
-    // Without these the round would run with nothing dropping, which reads as a broken game.
-    if (!m_boxColSpawner) logError(fmt::format("{}: GameModeTrambopoline.m_boxColSpawner: missing", object().path()));
-    if (m_arPrefabs.empty()) logError(fmt::format("{}: GameModeTrambopoline.m_arPrefabs: empty", object().path()));
-    for (std::size_t i = 0; i < m_arPrefabs.size(); ++i) {
-        const SceneObject* tpl = root(m_arPrefabs[i]);
-        if (!tpl || !tpl->getComponent<Rigidbody>())
-            logError(fmt::format("{}: GameModeTrambopoline.m_arPrefabs[{}]: needs a template with a Rigidbody",
-                                 object().path(), i));
-    }
+    reportDropSetup(*this, "GameModeTrambopoline", m_boxColSpawner.get(), m_arPrefabs);
 }
 
 void GameModeTrambopoline::initGame() {
@@ -72,35 +57,18 @@ void GameModeTrambopoline::finishGame() {
 }
 
 void GameModeTrambopoline::getSpawnArea() {
-    if (!m_boxColSpawner) return;
-    const Transform& box = m_boxColSpawner->transform();
-    const glm::vec3 p = box.position();
-    m_fSpawnWidth = box.localScale().x * m_boxColSpawner->size().x;
-    m_v3SpawnPos = glm::vec3(p.x - 0.5f * m_fSpawnWidth, p.y, p.z);
+    if (m_boxColSpawner) measureDropLine(*m_boxColSpawner, m_v3SpawnPos, m_fSpawnWidth);
 }
 
 Routine GameModeTrambopoline::spawnNext() {
     spawn();
-    co_await wait::seconds(blend(m_fStartEmission, m_fEndEmission, m_animCurveSpawnRate, fRelativeTime()));
+    co_await wait::seconds(curveBlend(m_fStartEmission, m_fEndEmission, m_animCurveSpawnRate, fRelativeTime()));
     startRoutine(spawnNext());
 }
 
 void GameModeTrambopoline::spawn() {
-    Random& random = world().random();
-    const glm::vec3 at = m_v3SpawnPos + glm::vec3(random.range(0.0f, m_fSpawnWidth), 0.0f, 0.0f);
-    const Res<Template>* prefab = randomPrefab();
-    const SceneObject* tpl = prefab ? root(*prefab) : nullptr;
-    if (!tpl || !tpl->getComponent<Rigidbody>()) return;
-    SceneObject* clone = GameObjectExtensions::instantiate(this, tpl, nullptr, at, glm::quat(1, 0, 0, 0));
-    auto* body = clone->getComponent<Rigidbody>();
-    body->addTorque(glm::vec3(0, 0, 1) * random.range(-m_fMaxSpawnRotation, m_fMaxSpawnRotation), ForceMode::Force);
-    const float push = blend(m_fSlowestFallForce, m_fFastestFallForce, m_animCurveSpawnRate, fRelativeTime());
-    body->addForce(glm::vec3(0, -1, 0) * push, ForceMode::Impulse);
-}
-
-const Res<Template>* GameModeTrambopoline::randomPrefab() {
-    if (m_arPrefabs.empty()) return nullptr;
-    return &m_arPrefabs[static_cast<std::size_t>(world().random().range(0, static_cast<int>(m_arPrefabs.size())))];
+    const float push = curveBlend(m_fSlowestFallForce, m_fFastestFallForce, m_animCurveSpawnRate, fRelativeTime());
+    dropOnLine(world(), m_v3SpawnPos, m_fSpawnWidth, m_arPrefabs, m_fMaxSpawnRotation, push);
 }
 
 // --- Trambopoline ----------------------------------------------------------------------------
@@ -213,7 +181,7 @@ void TrambopolineCatcher::onFirstFrame() { m_gameMode = GameMode::current<GameMo
 
 void TrambopolineCatcher::onFrame() {
     if (!running(m_gameMode.get()) || !m_transPreview) return;
-    m_fPingTime = blend(m_fSlowPingTime, m_fFastPingTime, m_animCurveSpeedLerp, m_gameMode->fRelativeTime());
+    m_fPingTime = curveBlend(m_fSlowPingTime, m_fFastPingTime, m_animCurveSpeedLerp, m_gameMode->fRelativeTime());
     m_fTime += world().time().dt * m_fDirectionFactor;
     const float a = m_fTime / m_fPingTime;
     if (a <= 0.0f)

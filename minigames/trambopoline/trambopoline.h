@@ -47,8 +47,6 @@ public:
     Routine spawnNext();
     // One present at a random point of the spawn line, with its spin and push.
     void spawn();
-    // A uniformly random template; nullptr when there is none.
-    const Res<Template>* randomPrefab();
 };
 
 // --- Trambopoline ----------------------------------------------------------------------------
