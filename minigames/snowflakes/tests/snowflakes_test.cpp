@@ -161,8 +161,9 @@ TEST_F(SnowFlakesTest, FlakesComeEveryHalfSecondOfPlayInsideTheAreaTurnedAtMostT
     EXPECT_EQ(glm::vec3(3, 8, 2), spawner.v3SpawnAreaSize) << "z is not scaled";
     run(3);
     EXPECT_EQ(0, flakes()) << "before the start";
-    startThroughMenu(mode); // half a second of play
-    run(0.1);
+    startThroughMenu(mode);
+    EXPECT_EQ(0, flakes()) << "the clock runs from the start";
+    run(0.6);
     EXPECT_EQ(1, flakes());
     run(4.0);
     EXPECT_EQ(9, flakes());
