@@ -172,6 +172,43 @@ TEST_F(Bodies, TorqueInForceModeActsForOneStepOnly) {
     EXPECT_NEAR(b.angularVelocity().z, w1 + 2 / inertia, 0.1f);
 }
 
+// A body cloned or created this frame joins the simulation at the next fixed step; what it was
+// pushed with before must act then, as for a body that was already simulated.
+TEST_F(Bodies, PushesGivenBeforeTheFirstStepActInIt) {
+    struct Case {
+        const char* name;
+        bool torque;
+        ForceMode mode;
+        float perStepOnAUnitBox; // velocity (or angular velocity about z) after one step, 10 units
+    };
+    const float inertia = 1.f / 6; // a unit box of 1 kg
+    const Case cases[] = {
+        {"force", false, ForceMode::Force, 10.f * kFixedStep},
+        {"acceleration", false, ForceMode::Acceleration, 10.f * kFixedStep},
+        {"impulse", false, ForceMode::Impulse, 10.f},
+        {"torque", true, ForceMode::Force, 10.f / inertia * kFixedStep},
+        {"angular acceleration", true, ForceMode::Acceleration, 10.f * kFixedStep},
+        {"torque impulse", true, ForceMode::Impulse, 10.f / inertia},
+        {"angular velocity change", true, ForceMode::VelocityChange, 10.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody& b = bodyBox("b", {0, 0, 0});
+        b.setUseGravity(false);
+        b.setAngularDrag(0);
+        if (c.torque)
+            b.addTorque({0, 0, 10}, c.mode);
+        else
+            b.addForce({10, 0, 0}, c.mode);
+        steps(1);
+        const float got = c.torque ? b.angularVelocity().z : b.velocity().x;
+        EXPECT_NEAR(got, c.perStepOnAUnitBox, 0.02f * c.perStepOnAUnitBox);
+        steps(3); // acted once, not again
+        EXPECT_NEAR(c.torque ? b.angularVelocity().z : b.velocity().x, got, 1e-4f);
+        w.destroy(b.object());
+    }
+}
+
 TEST_F(Bodies, DragSlowsByTheDocumentedFactorPerStep) {
     Rigidbody& b = bodyBox("b", {0, 0, 0});
     b.setUseGravity(false);
