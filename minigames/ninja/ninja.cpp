@@ -112,10 +112,13 @@ void NinjaObject::onPhysicsStep() {
 
 void NinjaObject::tap() {
     ++m_iTapsReceived;
-    if (m_iTapsReceived >= m_iTapsNeeded)
+    // A finished present is destroyed (at once outside a frame): slowing it would touch nothing
+    // that is still there.
+    if (m_iTapsReceived >= m_iTapsNeeded) {
         finished();
-    else if (m_effectTap)
-        m_effectTap->play();
+        return;
+    }
+    if (m_effectTap) m_effectTap->play();
     slowDown();
 }
 
