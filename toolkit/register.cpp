@@ -5,6 +5,7 @@
 #include "toolkit/camera_fit.h"
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
+#include "toolkit/random_look.h"
 #include "toolkit/followers.h"
 #include "toolkit/spawning.h"
 #include "toolkit/feedback_effect.h"
@@ -33,6 +34,7 @@ void registerToolkitComponents() {
     r.add<Spawner>();
     r.add<SpawnObject>();
     r.add<Instantiator>();
+    r.add<RandomLook>();
     r.add<TweenPositionLocal>();
     r.add<JuiceTween>();
     r.add<CollisionTween>();
