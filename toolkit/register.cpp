@@ -6,7 +6,9 @@
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
 #include "toolkit/random_look.h"
+#include "toolkit/moveable_block.h"
 #include "toolkit/followers.h"
+#include "toolkit/roulette_category.h"
 #include "toolkit/spawning.h"
 #include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
@@ -35,6 +37,7 @@ void registerToolkitComponents() {
     r.add<SpawnObject>();
     r.add<Instantiator>();
     r.add<RandomLook>();
+    r.add<RouletteCategory>();
     r.add<TweenPositionLocal>();
     r.add<JuiceTween>();
     r.add<CollisionTween>();
@@ -43,6 +46,7 @@ void registerToolkitComponents() {
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();
+    r.add<MoveableBlock>();
     // Frame animation and cameras.
     r.add<TLAnimator>();
     r.add<SpriteAnimator>();

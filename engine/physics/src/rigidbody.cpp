@@ -133,10 +133,10 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
 
 void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
     if (m_isKinematic) return;
-    if (!m_state) { // not simulated: the instant modes act on the kept velocity, the others wait
+    if (!m_state) { // not simulated yet: the instant modes act on the kept velocity, the others wait
         if (mode == ForceMode::Impulse) setVelocity(m_velocity + f / m_mass);
         else if (mode == ForceMode::VelocityChange) setVelocity(m_velocity + f);
-        else m_pendingPushes.push_back({f, mode, false});
+        else m_waitingPushes.push_back({f, mode, false});
         return;
     }
     btRigidBody& b = *m_state->body;
@@ -151,8 +151,8 @@ void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
 
 void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
     if (m_isKinematic) return;
-    if (!m_state) { // the inertia comes with the live body
-        m_pendingPushes.push_back({t, mode, true});
+    if (!m_state) { // the inertia is known once the body is built
+        m_waitingPushes.push_back({t, mode, true});
         return;
     }
     btRigidBody& b = *m_state->body;
@@ -167,12 +167,12 @@ void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
     }
 }
 
-void Rigidbody::applyPendingPushes() {
-    for (const PendingPush& p : m_pendingPushes) {
+void Rigidbody::applyWaitingPushes() {
+    for (const Push& p : m_waitingPushes) {
         if (p.torque) addTorque(p.value, p.mode);
         else addForce(p.value, p.mode);
     }
-    m_pendingPushes.clear();
+    m_waitingPushes.clear();
 }
 
 void Rigidbody::addRelativeForce(const glm::vec3& f, ForceMode mode) {

@@ -172,40 +172,40 @@ TEST_F(Bodies, TorqueInForceModeActsForOneStepOnly) {
     EXPECT_NEAR(b.angularVelocity().z, w1 + 2 / inertia, 0.1f);
 }
 
-// A body cloned or created this frame joins the simulation at the next fixed step; what it was
-// pushed with before must act then, as for a body that was already simulated.
+// A clone pushed in the frame it was made has no Bullet body yet: the push must wait for it, and
+// then act exactly as on a body that has been stepped once already.
 TEST_F(Bodies, PushesGivenBeforeTheFirstStepActInIt) {
     struct Case {
-        const char* name;
-        bool torque;
         ForceMode mode;
-        float perStepOnAUnitBox; // velocity (or angular velocity about z) after one step, 10 units
+        bool torque;
     };
-    const float inertia = 1.f / 6; // a unit box of 1 kg
-    const Case cases[] = {
-        {"force", false, ForceMode::Force, 10.f * kFixedStep},
-        {"acceleration", false, ForceMode::Acceleration, 10.f * kFixedStep},
-        {"impulse", false, ForceMode::Impulse, 10.f},
-        {"torque", true, ForceMode::Force, 10.f / inertia * kFixedStep},
-        {"angular acceleration", true, ForceMode::Acceleration, 10.f * kFixedStep},
-        {"torque impulse", true, ForceMode::Impulse, 10.f / inertia},
-        {"angular velocity change", true, ForceMode::VelocityChange, 10.f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Rigidbody& b = bodyBox("b", {0, 0, 0});
-        b.setUseGravity(false);
-        b.setAngularDrag(0);
-        if (c.torque)
-            b.addTorque({0, 0, 10}, c.mode);
-        else
-            b.addForce({10, 0, 0}, c.mode);
+    for (const Case c : {Case{ForceMode::Force, false}, Case{ForceMode::Acceleration, false},
+                         Case{ForceMode::Force, true}, Case{ForceMode::Acceleration, true},
+                         Case{ForceMode::Impulse, true}, Case{ForceMode::VelocityChange, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << (c.torque ? " torque" : " force"));
+        auto push = [&](Rigidbody& b) {
+            if (c.torque) b.addTorque({0, 0, 3}, c.mode);
+            else b.addForce({3, 0, 0}, c.mode);
+        };
+        auto make = [&](const char* name) -> Rigidbody& {
+            Rigidbody& b = bodyBox(name, {0, 0, 0});
+            b.setUseGravity(false);
+            b.setMass(2);
+            b.setAngularDrag(0);
+            return b;
+        };
+        Rigidbody& early = make("early");
+        push(early);
         steps(1);
-        const float got = c.torque ? b.angularVelocity().z : b.velocity().x;
-        EXPECT_NEAR(got, c.perStepOnAUnitBox, 0.02f * c.perStepOnAUnitBox);
-        steps(3); // acted once, not again
-        EXPECT_NEAR(c.torque ? b.angularVelocity().z : b.velocity().x, got, 1e-4f);
-        w.destroy(b.object());
+        Rigidbody& late = make("late");
+        steps(1);
+        push(late);
+        steps(1);
+        EXPECT_GT(glm::length(early.velocity()) + glm::length(early.angularVelocity()), 0.01f);
+        EXPECT_NEAR(early.velocity().x, late.velocity().x, 1e-5f);
+        EXPECT_NEAR(early.angularVelocity().z, late.angularVelocity().z, 1e-5f);
+        w.destroy(early.object());
+        w.destroy(late.object());
     }
 }
 

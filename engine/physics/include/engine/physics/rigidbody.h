@@ -80,8 +80,7 @@ public:
     void setAngularVelocity(const glm::vec3& w);
 
     // World-space force / torque; wakes the body. Ignored by kinematic bodies. Given before the
-    // body is in the simulation (a fresh clone), a push that needs the live body waits for it and
-    // acts in its first fixed step.
+    // body is in the simulation (a clone made this frame), it waits and acts in its first step.
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // The same, given in the body's own axes.
@@ -110,9 +109,9 @@ public:
 private:
     friend class Physics;
     void refresh(); // pushes changed properties into the live body
-    void applyPendingPushes(); // once the live body exists
+    void applyWaitingPushes(); // once the body is in the simulation
 
-    struct PendingPush {
+    struct Push {
         glm::vec3 value{0.0f};
         ForceMode mode = ForceMode::Force;
         bool torque = false;
@@ -128,7 +127,7 @@ private:
     glm::vec3 m_angularVelocity{0.0f};
     std::optional<glm::vec3> m_movePosition; // applied at the next fixed step
     std::optional<glm::quat> m_moveRotation;
-    std::vector<PendingPush> m_pendingPushes; // given while not in the simulation
+    std::vector<Push> m_waitingPushes; // forces and torques given before the body was built
 
     Physics* m_physics = nullptr;
     std::unique_ptr<detail::BodyState> m_state; // the live Bullet body, while in the simulation
