@@ -2,6 +2,7 @@
 // five taps and their effects and points, each present's own slow motion, and which presses tap.
 #include "support/game_scene_test.h"
 
+#include "engine/data/file_scenes.h"
 #include "engine/physics.h"
 #include "minigames/ninja/register.h"
 #include "minigames/ninja/ninja.h"
@@ -20,6 +21,7 @@ class NinjaTest : public test::GameSceneTest {
 protected:
     static void SetUpTestSuite() {
         test::GameSceneTest::SetUpTestSuite();
+        registerPhysicsComponents();
         registerNinjaComponents();
     }
     void SetUp() override {
@@ -346,6 +348,20 @@ TEST_F(NinjaTest, ABrokenTemplateIsReportedAndThrowsNothing) {
     mode.buttonStartGame();
     run(2.0);
     EXPECT_TRUE(presents().empty());
+}
+
+// The scene's catcher below the view takes away every present that falls back out of it, so a
+// round never piles presents up; the scene itself loads without an error line.
+TEST_F(NinjaTest, TheRealSceneRemovesPresentsThatFallOutOfView) {
+    FileScenes scenes(world.service<Resources>());
+    ASSERT_TRUE(scenes.build(world, "game_ninja"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    auto* mode = GameMode::current<GameModeNinja>();
+    ASSERT_NE(nullptr, mode);
+    startThroughMenu(*mode);
+    run(12.0); // a dozen throws, each about four seconds in the air
+    EXPECT_GE(presents().size(), 2u);
+    EXPECT_LE(presents().size(), 6u);
 }
 
 } // namespace
