@@ -18,6 +18,7 @@ void CleanableCookie::visit(FieldVisitor& v) {
     Behaviour::visit(v);
     v.field("m_eType", m_eType);
     v.field("m_effect", m_effect);
+    v.field("m_effectMiss", m_effectMiss);
     v.op("cleanUp", [this] { cleanUp(); });
 }
 
@@ -31,8 +32,10 @@ void CleanableCookie::cleanUp() {
 
 void CleanableCookie::onTriggerEnter(Collider&) {
     if (object().isBeingDestroyed()) return;
-    if (m_eType == CookieType::Burn)
+    if (m_eType == CookieType::Burn) {
         if (auto* mode = GameMode::current<GameModeCookieCleanUp>()) mode->missedBurnedCookie();
+        if (m_effectMiss) m_effectMiss->play();
+    }
     world().destroy(object());
 }
 

@@ -32,7 +32,9 @@ class CleanableCookie : public Behaviour {
     YB_COMPONENT(CleanableCookie)
 public:
     CookieType m_eType = CookieType::NoBurn;
-    Ref<SpecialEffect> m_effect; // optional; played when it is tapped off
+    Ref<SpecialEffect> m_effect;     // optional; played when it is tapped off
+    Ref<SpecialEffect> m_effectMiss; // optional; played when it reaches the end burned, so the
+                                     // player sees and hears what the penalty was for
 
     void visit(FieldVisitor& v) override;
     // Scores it with the game mode, plays the effect and destroys the cookie.

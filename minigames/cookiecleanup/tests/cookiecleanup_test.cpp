@@ -46,15 +46,20 @@ protected:
         root.addComponent<SphereCollider>().setRadius(0.6f);
         auto& cookie = root.addComponent<CleanableCookie>();
         cookie.m_eType = type;
-        auto& fx = world.createObject("Crumbs", &root.transform(), false);
+        cookie.m_effect = &effect(root, "Crumbs");
+        cookie.m_effectMiss = &effect(root, "Smoke");
+        return Res<Template>(tpl);
+    }
+    // An effect that outlives the cookie, with one particle effect.
+    SpecialEffect& effect(SceneObject& root, const std::string& name) {
+        auto& fx = world.createObject(name, &root.transform(), false);
         auto& effect = fx.addComponent<SpecialEffect>();
         effect.m_bUnParentOnPlay = true;
         auto& particles = fx.addComponent<ParticleSystem>();
         particles.playOnAwake = false;
         particles.looping = false;
         effect.m_arParticles.emplace_back(&particles);
-        cookie.m_effect = &effect;
-        return Res<Template>(tpl);
+        return effect;
     }
     // A game with `slots` slots across the belt at x = 6, z = 0, 1.5, 3 ... and the carrier at
     // the origin.
@@ -184,7 +189,7 @@ TEST_F(CookieCleanUpTest, TakingACookieOffScoresByItsKindAndRemovesIt) {
     }
 }
 
-TEST_F(CookieCleanUpTest, ABurnedCookieAtTheEndCostsFiveAndSlowsTheBeltNotBelowTheStartSpeed) {
+TEST_F(CookieCleanUpTest, ABurnedCookieAtTheEndCostsFiveSlowsTheBeltNotBelowTheStartSpeedAndShowsTheMiss) {
     struct Case {
         const char* name;
         CookieType type;
@@ -215,6 +220,7 @@ TEST_F(CookieCleanUpTest, ABurnedCookieAtTheEndCostsFiveAndSlowsTheBeltNotBelowT
             else
                 world.destroy(each->object()); // only the cookie of the case reaches the end
         const Ref<CleanableCookie> watched(cookie);
+        const Ref<SpecialEffect> missFx = cookie->m_effectMiss;
         mode.m_fStartSpeed = 1.0f;
         mode.m_fSpeed = c.speedBefore;
         mode.m_transMover->setPosition({-16.0f, 0.0f, 0.0f}); // the row into the end volume
@@ -222,6 +228,10 @@ TEST_F(CookieCleanUpTest, ABurnedCookieAtTheEndCostsFiveAndSlowsTheBeltNotBelowT
         EXPECT_FALSE(watched);
         EXPECT_FLOAT_EQ(c.speedAfter, mode.m_fSpeed);
         EXPECT_EQ(c.score, mode.iScore());
+        if (c.type == CookieType::Burn)
+            EXPECT_TRUE(missFx && missFx->m_arParticles[0]->isPlaying());
+        else
+            EXPECT_FALSE(missFx); // never played: gone with its cookie
         clearScene();
     }
 }
