@@ -3,6 +3,7 @@
 // slow-down, which presses take a cookie off, and the endless look of the belt.
 #include "support/game_scene_test.h"
 
+#include "engine/data/file_scenes.h"
 #include "engine/physics.h"
 #include "minigames/cookiecleanup/cookiecleanup.h"
 #include "minigames/cookiecleanup/register.h"
@@ -313,6 +314,24 @@ TEST_F(CookieCleanUpTest, APressTakesOffTheCookieUnderItOnlyWhileRunning) {
         EXPECT_EQ(c.takenOff, !cookie);
         clearScene();
     }
+}
+
+// Nobody taps: every burned cookie reaches the end of the scene's belt, costs its points and holds
+// the belt near its start speed, and the cookies that reached the end are gone.
+TEST_F(CookieCleanUpTest, TheRealSceneTakesEveryCookieAtTheEndOfTheBelt) {
+    FileScenes scenes(world.service<Resources>());
+    ASSERT_TRUE(scenes.build(world, "game_cookiecleanup"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    auto* mode = GameMode::current<GameModeCookieCleanUp>();
+    ASSERT_NE(nullptr, mode);
+    startThroughMenu(*mode);
+    run(20.0);
+    const int rows = mode->m_iPrevious;
+    EXPECT_GT(rows, 15);
+    const std::size_t onBelt = cookies(*mode).size();
+    EXPECT_LE(onBelt, 4u * 8u); // the rows between the oven and the tin, no more
+    EXPECT_LT(mode->m_fSpeed, 1.2f * mode->m_fStartSpeed);
+    EXPECT_EQ(0, mode->iScore());
 }
 
 // --- ProductionLine ---------------------------------------------------------------------------
