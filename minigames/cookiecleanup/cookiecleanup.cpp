@@ -1,13 +1,11 @@
 #include "minigames/cookiecleanup/cookiecleanup.h"
 
-#include "engine/input/input.h"
-#include "engine/ui/system.h"
 #include "toolkit/spawning.h"
+#include "toolkit/touch_ray.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <limits>
 #include <string>
 
 namespace yb {
@@ -204,14 +202,8 @@ void CookieSelector::visit(FieldVisitor& v) {
 }
 
 void CookieSelector::onFrame() {
-    const Input& input = world().service<Input>();
-    const GameMode* mode = GameMode::instance.get();
-    if (!mode || mode->bPaused() || !input.pointerPressed() || !m_cam || uiHoldsPointer(world())) return;
-    const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
-    auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
-                                            static_cast<LayerMask>(m_layerMask));
-    if (!hit) return;
-    if (auto* cookie = hit->collider->object().getComponent<CleanableCookie>()) cookie->cleanUp();
+    if (Collider* hit = colliderUnderPress(world(), m_cam.get(), m_layerMask))
+        if (auto* cookie = hit->object().getComponent<CleanableCookie>()) cookie->cleanUp();
 }
 
 } // namespace yb

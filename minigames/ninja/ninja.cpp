@@ -1,12 +1,10 @@
 #include "minigames/ninja/ninja.h"
 
-#include "engine/input/input.h"
-#include "engine/ui/system.h"
 #include "toolkit/spawning.h"
+#include "toolkit/touch_ray.h"
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <limits>
 
 namespace yb {
 namespace {
@@ -168,14 +166,8 @@ void NinjaToucher::visit(FieldVisitor& v) {
 }
 
 void NinjaToucher::onFrame() {
-    const Input& input = world().service<Input>();
-    const GameMode* mode = GameMode::instance.get();
-    if (!mode || mode->bPaused() || !input.pointerPressed() || !m_cam || uiHoldsPointer(world())) return;
-    const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
-    auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
-                                            static_cast<LayerMask>(m_layerMaskFloor));
-    if (!hit) return;
-    if (auto* target = hit->collider->object().getComponent<NinjaObject>()) target->tap();
+    if (Collider* hit = colliderUnderPress(world(), m_cam.get(), m_layerMaskFloor))
+        if (auto* target = hit->object().getComponent<NinjaObject>()) target->tap();
 }
 
 } // namespace yb
