@@ -316,6 +316,18 @@ TEST_F(CookieCleanUpTest, APressTakesOffTheCookieUnderItOnlyWhileRunning) {
     }
 }
 
+TEST_F(CookieCleanUpTest, AMissingTemplateIsReportedAndItsSlotStaysEmpty) {
+    auto& mode = makeCleanUp(4, [](GameModeCookieCleanUp& m) { m.m_prefabBurn = Res<Template>(); });
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("GameModeCookieCleanUp.m_prefabBurn")) << errors[0];
+    mode.buttonStartGame();
+    frames(3);
+    const auto all = cookies(mode);
+    EXPECT_EQ(3u, all.size());
+    for (auto* cookie : all)
+        EXPECT_EQ(CookieType::NoBurn, cookie->m_eType);
+}
+
 // Nobody taps: every burned cookie reaches the end of the scene's belt, costs its points and holds
 // the belt near its start speed, and the cookies that reached the end are gone.
 TEST_F(CookieCleanUpTest, TheRealSceneTakesEveryCookieAtTheEndOfTheBelt) {
