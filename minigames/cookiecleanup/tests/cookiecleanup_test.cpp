@@ -37,7 +37,8 @@ protected:
         registerCookieCleanUpComponents();
     }
 
-    // A cookie on the cookie layer: a kinematic body with a round hit area, and an effect.
+    // A cookie on the cookie layer: a kinematic body with a round hit area, a taken-off and a miss
+    // effect.
     Res<Template> makeCookie(const std::string& name, CookieType type) {
         auto tpl = std::make_shared<Template>();
         tpl->root = world.createPrototype(name);
@@ -47,20 +48,10 @@ protected:
         root.addComponent<SphereCollider>().setRadius(0.6f);
         auto& cookie = root.addComponent<CleanableCookie>();
         cookie.m_eType = type;
-        cookie.m_effect = &effect(root, "Crumbs");
-        cookie.m_effectMiss = &effect(root, "Smoke");
+        // Both outlive the cookie.
+        cookie.m_effect = &addEffect(world.createObject("Crumbs", &root.transform(), false), true);
+        cookie.m_effectMiss = &addEffect(world.createObject("Smoke", &root.transform(), false), true);
         return Res<Template>(tpl);
-    }
-    // An effect that outlives the cookie, with one particle effect.
-    SpecialEffect& effect(SceneObject& root, const std::string& name) {
-        auto& fx = world.createObject(name, &root.transform(), false);
-        auto& effect = fx.addComponent<SpecialEffect>();
-        effect.m_bUnParentOnPlay = true;
-        auto& particles = fx.addComponent<ParticleSystem>();
-        particles.playOnAwake = false;
-        particles.looping = false;
-        effect.m_arParticles.emplace_back(&particles);
-        return effect;
     }
     // A game with `slots` slots across the belt at x = 6, z = 0, 1.5, 3 ... and the carrier at
     // the origin.

@@ -44,19 +44,10 @@ protected:
         auto& present = root.addComponent<NinjaObject>();
         present.m_rigidThis = &body;
         auto& tapFx = world.createObject("Tap", nullptr, false);
-        present.m_effectTap = &effect(tapFx, false);
+        present.m_effectTap = &addEffect(tapFx, false);
         world.bringToLife(tapFx);
-        present.m_effectFinished = &effect(world.createObject("Burst", &root.transform(), false), true);
+        present.m_effectFinished = &addEffect(world.createObject("Burst", &root.transform(), false), true);
         return Res<Template>(tpl);
-    }
-    SpecialEffect& effect(SceneObject& object, bool unparent) {
-        auto& fx = object.addComponent<SpecialEffect>();
-        fx.m_bUnParentOnPlay = unparent;
-        auto& particles = object.addComponent<ParticleSystem>();
-        particles.playOnAwake = false;
-        particles.looping = false;
-        fx.m_arParticles.emplace_back(&particles);
-        return fx;
     }
     // A Ninja game whose spawn line runs from x = -4 to 4 at y = -6, aiming at (0, 2, 0).
     GameModeNinja& makeNinja(const std::function<void(GameModeNinja&)>& configure = {}) {
