@@ -81,7 +81,10 @@ Rigidbody* GameModeNinja::spawn() {
     auto* body = clone->getComponent<Rigidbody>();
     body->addTorque(random.insideUnitSphere() * kDegToRad * m_fMaxSpawnRotation * 360.0f, ForceMode::Force);
     const glm::vec3 centre = m_transCenter ? m_transCenter->position() : glm::vec3(0.0f);
-    const glm::vec3 aim = glm::normalize(centre - start);
+    // A centre on the throw's own start gives no direction; up is the only sensible one.
+    const glm::vec3 toCentre = centre - start;
+    const float distance = glm::length(toCentre);
+    const glm::vec3 aim = distance > 1e-5f ? toCentre / distance : glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 turned = angleAxis(random.range(-m_fThrowAngleDif, m_fThrowAngleDif), {0, 0, 1}) * aim;
     body->addForce(turned * random.range(m_fThrowForceMin, m_fThrowForceMax), ForceMode::Impulse);
     return body;

@@ -186,6 +186,19 @@ TEST_F(NinjaTest, AThrowLeavesTheSpawnLineTowardsTheCentreWithinTheAngleAndForce
     }
 }
 
+TEST_F(NinjaTest, ACentreOnTheSpawnLineThrowsStraightUp) {
+    auto& mode = makeNinja([](GameModeNinja& m) {
+        m.m_transCenter->setPosition({0, -6, 0});
+        m.m_fThrowAngleDif = 0.0f;
+    });
+    mode.m_fSpawnWidth = 0.0f; // every throw starts at the centre itself
+    mode.m_v3SpawnPos = {0, -6, 0};
+    Rigidbody* body = mode.spawn();
+    ASSERT_NE(nullptr, body);
+    EXPECT_NEAR(0.0f, body->velocity().x, 1e-6f);
+    EXPECT_GT(body->velocity().y, 0.9f);
+}
+
 TEST_F(NinjaTest, AThrowSpinsThePresentInItsFirstStepScaledByTheMaxRotation) {
     for (const float maxRotation : {0.0f, 1.0f}) {
         SCOPED_TRACE(maxRotation);
