@@ -1,8 +1,7 @@
 #include "toolkit/commands.h"
 
-#include "engine/ui/system.h"
-
 #include "toolkit/game_state.h"
+#include "toolkit/touch_ray.h"
 
 namespace yb {
 
@@ -71,13 +70,8 @@ void TriggerOnTouch::visit(FieldVisitor& v) {
 }
 
 void TriggerOnTouch::onFrame() {
-    const Input& input = world().service<Input>();
-    if (gameIsPaused(world()) || !input.pointerPressed() || !m_cam || uiHoldsPointer(world())) return;
-    const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
-    auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
-                                            static_cast<LayerMask>(m_layerMask));
-    if (!hit) return;
-    if (auto* command = hit->collider->object().getComponent<TLCommand>()) command->trigger();
+    if (Collider* hit = colliderUnderPress(world(), m_cam.get(), m_layerMask))
+        if (auto* command = hit->object().getComponent<TLCommand>()) command->trigger();
 }
 
 void DestroyObj::destroy() {

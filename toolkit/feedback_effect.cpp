@@ -2,6 +2,8 @@
 
 #include "engine/physics/collider.h"
 
+#include <algorithm>
+
 namespace yb {
 
 void SpecialEffect::visit(FieldVisitor& v) {
@@ -20,6 +22,29 @@ void SpecialEffect::play() {
         playAll();
     else
         playOneOfEach();
+    if (m_bUnParentOnPlay) {
+        stopAllRoutines(); // played again: the show starts over
+        startRoutine(destroyWhenDone());
+    }
+}
+
+Routine SpecialEffect::destroyWhenDone() {
+    const double soundEnd = world().time().realTime + fLongestClip();
+    auto done = wait::until([this, soundEnd] { return !bParticlesPlaying() && world().time().realTime >= soundEnd; });
+    co_await done;
+    world().destroy(object());
+}
+
+bool SpecialEffect::bParticlesPlaying() const {
+    return std::any_of(m_arParticles.begin(), m_arParticles.end(), [](auto& p) { return p && p->isPlaying(); });
+}
+
+float SpecialEffect::fLongestClip() const {
+    float longest = 0.0f;
+    if (m_audioSource)
+        for (auto& clip : m_arAudioClips)
+            if (clip) longest = std::max(longest, clip->length());
+    return longest;
 }
 
 void SpecialEffect::playAll() {

@@ -1,7 +1,8 @@
 #pragma once
 // Feedback for a tap, a break or a finish: particle effects and sounds, all at once or one of
 // each at random, optionally detached first so they outlive their owner; and the same feedback
-// where something enters a trigger volume (a catch, a miss).
+// where something enters a trigger volume (a catch, a miss). A detached effect has no owner left
+// to remove it, so it removes itself once its show is over.
 #include "engine/audio/source.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/renderers.h"
@@ -24,8 +25,13 @@ public:
     // Playing one of each at random with as many clips as particle effects, the clip that
     // matches the chosen effect plays: scenes line them up (a sparkle with its chime).
     void play();
+    // Waits until no particle effect plays and the longest clip has had its time in real time,
+    // then destroys the effect's object.
+    Routine destroyWhenDone();
 
 private:
+    bool bParticlesPlaying() const;
+    float fLongestClip() const;
     void playAll();
     void playOneOfEach();
     void playClip(const Res<AudioClip>& clip);

@@ -5,6 +5,7 @@
 #include "toolkit/camera_fit.h"
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
+#include "toolkit/random_look.h"
 #include "toolkit/moveable_block.h"
 #include "toolkit/followers.h"
 #include "toolkit/roulette_category.h"
@@ -35,6 +36,7 @@ void registerToolkitComponents() {
     r.add<Spawner>();
     r.add<SpawnObject>();
     r.add<Instantiator>();
+    r.add<RandomLook>();
     r.add<RouletteCategory>();
     r.add<TweenPositionLocal>();
     r.add<JuiceTween>();

@@ -1,13 +1,9 @@
 #include "minigames/whack/whack.h"
 
-#include "engine/ui/system.h"
-
-#include "engine/input/input.h"
-#include "engine/physics/physics.h"
+#include "toolkit/touch_ray.h"
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <limits>
 
 namespace yb {
 namespace {
@@ -156,14 +152,9 @@ void WhackToucher::visit(FieldVisitor& v) {
 }
 
 void WhackToucher::onFrame() {
-    const Input& input = world().service<Input>();
-    const GameMode* mode = GameMode::instance.get();
-    if (!mode || mode->bPaused() || !input.pointerPressed() || !m_cam || uiHoldsPointer(world())) return;
-    const Ray ray = m_cam->screenPointToRay(input.pointerPosition());
-    auto hit = Physics::of(world()).raycast(ray, std::numeric_limits<float>::infinity(),
-                                            static_cast<LayerMask>(m_layerMaskFloor));
+    Collider* hit = colliderUnderPress(world(), m_cam.get(), m_layerMaskFloor);
     if (!hit) return;
-    SceneObject& hitObject = hit->collider->object();
+    SceneObject& hitObject = hit->object();
     if (auto* field = hitObject.getComponent<WhackField>())
         field->whack();
     else if (SceneObject* parent = hitObject.parent())

@@ -23,6 +23,7 @@
 #include "shell/register.h"
 #include "shell/sound_manager.h"
 #include "support/day_table.h"
+#include "toolkit/feedback_effect.h"
 #include "toolkit/register.h"
 
 #include <glm/vec2.hpp>
@@ -150,6 +151,17 @@ protected:
         cam.orthographic = size > 0.0f;
         if (cam.orthographic) cam.orthographicSize = size;
         return cam;
+    }
+    // A feedback effect on `object` with one particle effect that waits to be played; with
+    // `unparent` it detaches on play, so it outlives its owner.
+    static SpecialEffect& addEffect(SceneObject& object, bool unparent) {
+        auto& fx = object.addComponent<SpecialEffect>();
+        fx.m_bUnParentOnPlay = unparent;
+        auto& particles = object.addComponent<ParticleSystem>();
+        particles.playOnAwake = false;
+        particles.looping = false;
+        fx.m_arParticles.emplace_back(&particles);
+        return fx;
     }
     void setScreen(int width, int height) { world.service<Input>().setScreenSize(width, height); }
     void frame() {

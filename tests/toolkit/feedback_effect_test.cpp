@@ -94,6 +94,50 @@ TEST_F(SpecialEffectTest, DetachedEffectOutlivesItsOwner) {
     EXPECT_EQ(1, playing(*handle));
 }
 
+// Nothing else would ever remove a detached effect: each burst would stay in the scene for good.
+TEST_F(SpecialEffectTest, DetachedEffectGoesOnceItsParticlesAndClipsAreDone) {
+    struct Case {
+        const char* name;
+        float particleLife, clip; // seconds; the longer one decides
+    };
+    for (const Case c : {Case{"the particles last longer", 0.5f, 0.2f}, Case{"the clip lasts longer", 0.2f, 0.5f}}) {
+        SCOPED_TRACE(c.name);
+        auto& fx = makeEffect(1, true);
+        fx.m_bUnParentOnPlay = fx.m_bAllAtOnce = true;
+        ParticleSystem& ps = *fx.m_arParticles[0];
+        ps.looping = false;
+        ps.duration = 0.1f;
+        ps.rateOverTime = 0;
+        ps.bursts = {{0, 3}};
+        ps.startLifetime = {c.particleLife, c.particleLife};
+        fx.m_arAudioClips = {Res<AudioClip>(std::make_shared<AudioClip>(1, kMixRate, std::vector<float>(
+                                 static_cast<std::size_t>(c.clip * kMixRate), 0.1f)))};
+        Ref<SpecialEffect> handle(&fx);
+        SceneObject& owner = *fx.object().parent();
+        fx.play();
+        world.destroy(owner);
+        const float longest = std::max(c.particleLife, c.clip);
+        for (float t = 0; t < longest - 0.05f; t += 1.0f / 60)
+            world.frame(1.0f / 60);
+        EXPECT_TRUE(handle);
+        for (float t = 0; t < 0.1f; t += 1.0f / 60)
+            world.frame(1.0f / 60);
+        EXPECT_FALSE(handle);
+    }
+}
+
+TEST_F(SpecialEffectTest, AnAttachedEffectStaysForItsOwnersNextPlay) {
+    auto& fx = makeEffect(1, false);
+    fx.m_bAllAtOnce = true;
+    fx.m_arParticles[0]->looping = false;
+    fx.m_arParticles[0]->duration = 0.1f;
+    Ref<SpecialEffect> handle(&fx);
+    fx.play();
+    for (int i = 0; i < 600; ++i)
+        world.frame(1.0f / 60);
+    EXPECT_TRUE(handle);
+}
+
 // Two bodies fall into a trigger volume one after the other: the effect bursts where each entered.
 TEST_F(SpecialEffectTest, EffectOnTriggerBurstsWhereEachBodyEntered) {
     auto& fx = makeEffect(1, false);

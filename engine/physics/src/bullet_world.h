@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -76,7 +77,7 @@ struct Pair {
 // phase. Holding the topmost ancestors keeps both hierarchies in memory until then.
 struct PendingEnd {
     std::shared_ptr<Collider> a, b;
-    std::shared_ptr<Referencable> rootA, rootB;
+    std::array<std::shared_ptr<Referencable>, 2> objectsA, objectsB; // each object and its root
     bool trigger = false;
 };
 

@@ -18,10 +18,14 @@ std::uint64_t pairKey(const Collider& a, const Collider& b) {
 
 std::shared_ptr<Collider> keep(Collider* c) { return std::static_pointer_cast<Collider>(c->shared_from_this()); }
 
-std::shared_ptr<Referencable> keepRoot(Collider& c) {
+// The collider's object and its root, until the leave has been delivered: an object destroyed
+// with its root lives on only through the root, and a child destroyed on its own is freed as soon
+// as its parent lets it go.
+std::array<std::shared_ptr<Referencable>, 2> keepObject(Collider& c) {
     SceneObject* o = &c.object();
-    while (o->parent()) o = o->parent();
-    return o->shared_from_this();
+    SceneObject* root = o;
+    while (root->parent()) root = root->parent();
+    return {o->shared_from_this(), root->shared_from_this()};
 }
 
 template <class Fn>
@@ -102,7 +106,7 @@ void Physics::endPairsOf(Collider& c) {
     auto& cur = m_impl->current;
     auto gone = std::stable_partition(cur.begin(), cur.end(), [&](const detail::Pair& p) { return p.a != &c && p.b != &c; });
     for (auto it = gone; it != cur.end(); ++it)
-        m_impl->pendingEnds.push_back({keep(it->a), keep(it->b), keepRoot(*it->a), keepRoot(*it->b), it->trigger});
+        m_impl->pendingEnds.push_back({keep(it->a), keep(it->b), keepObject(*it->a), keepObject(*it->b), it->trigger});
     cur.erase(gone, cur.end());
 }
 

@@ -285,7 +285,11 @@ struct Renderer::Frame {
         glBindTexture(GL_TEXTURE_2D, gpu.textures.get(b.texture));
         glUniform4fv(gpu.program.textureRect, 1, glm::value_ptr(b.rect));
         glUniform1i(gpu.program.lit, b.shading == Shading::Lit ? 1 : 0);
+        // Meshes tile their picture by the material's texture scale; sprites, text and billboards
+        // keep the textures' clamped edges.
+        glBindSampler(0, gpu.repeatSampler);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        glBindSampler(0, 0);
         stats.drawCalls++;
         stats.triangles += static_cast<int>(m.indexCount / 3 * b.count);
         stats.meshes += static_cast<int>(b.count);

@@ -115,6 +115,7 @@ struct LeaveCase {
     const char* name;
     void (*leave)(World&, SceneObject& body);
     bool bodySideHears; // the departing object's own behaviours get the leave too
+    bool onAShelf = false; // the body is a child of an object that carries it
 };
 
 TEST_F(Notifications, LeavingTheSimulationInsideATriggerReportsLeftOnce) {
@@ -123,6 +124,9 @@ TEST_F(Notifications, LeavingTheSimulationInsideATriggerReportsLeftOnce) {
         {"destroyed", [](World& w, SceneObject& o) { w.destroy(o); }, false},
         {"collider disabled", [](World&, SceneObject& o) { o.getComponent<Collider>()->setEnabled(false); }, true},
         {"collider destroyed", [](World& w, SceneObject& o) { w.destroy(*o.getComponent<Collider>()); }, true},
+        // The leave comes a step later, when the child is no longer in its parent's hierarchy.
+        {"destroyed, its parent stays", [](World& w, SceneObject& o) { w.destroy(o); }, false, true},
+        {"destroyed with its parent", [](World& w, SceneObject& o) { w.destroy(*o.parent()); }, false, true},
     };
     for (const LeaveCase& c : cases) {
         World fresh;
@@ -132,7 +136,8 @@ TEST_F(Notifications, LeavingTheSimulationInsideATriggerReportsLeftOnce) {
         zone.addComponent<BoxCollider>().setSize({4, 4, 4});
         zone.getComponent<BoxCollider>()->setTrigger(true);
         auto& zoneProbe = zone.addComponent<PhysicsProbe>();
-        SceneObject& crate = fresh.createObject("crate");
+        Transform* shelf = c.onAShelf ? &fresh.createObject("shelf").transform() : nullptr;
+        SceneObject& crate = fresh.createObject("crate", shelf);
         crate.transform().setPosition({0, 0.5f, 0});
         crate.addComponent<BoxCollider>();
         crate.addComponent<Rigidbody>();

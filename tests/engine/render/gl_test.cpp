@@ -134,6 +134,20 @@ TEST_F(Render, OpaqueMeshesBatchByMeshTextureAndShading) {
     EXPECT_EQ(renderer->stats().meshes, 103);
 }
 
+// A tablecloth or a belt tiles its picture by the material's texture scale.
+TEST_F(Render, AMeshRepeatsItsTextureByTheTextureScale) {
+    camera();
+    MeshRenderer& quad = mesh("Quad", {0, 0, 0}, Color{}, 4);
+    quad.material->texture = twoBandPicture(kGold, kPine);
+    quad.material->shading = Shading::Unlit;
+    quad.material->textureRect = {0, 0, 1, 2}; // twice from top to bottom
+    const Picture p = draw();
+    for (float y : {1.5f, -0.5f}) {
+        EXPECT_NEAR(at(p, {0, y, 0}).r, kGold.r * 255, 6) << y;
+        EXPECT_NEAR(at(p, {0, y - 1, 0}).g, kPine.g * 255, 6) << y - 1;
+    }
+}
+
 TEST_F(Render, LayersViewportsAndCameraOrder) {
     Camera& main = camera();
     main.cullingMask = ~(1 << 3);
