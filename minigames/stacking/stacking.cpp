@@ -33,6 +33,7 @@ void StackableBlock::visit(FieldVisitor& v) {
     v.field("m_fMinMass", m_fMinMass);
     v.field("m_fMaxMass", m_fMaxMass);
     v.field("m_animCurve", m_animCurve);
+    v.field("m_effectLand", m_effectLand);
 }
 
 void StackableBlock::onCreate() {
@@ -41,6 +42,7 @@ void StackableBlock::onCreate() {
 }
 
 void StackableBlock::onContactBegin(const Contact&) {
+    if (!m_bOnStack && m_effectLand) m_effectLand->play();
     m_bOnStack = true;
     if (m_rigid) m_rigid->setMass(m_fMinMass);
 }
@@ -56,6 +58,7 @@ void StackingManager::visit(FieldVisitor& v) {
     Behaviour::visit(v);
     v.field("m_cam", m_cam);
     v.field("m_fCamMoveTime", m_fCamMoveTime);
+    v.field("m_fFrameMargin", m_fFrameMargin);
     v.field("m_transPreview", m_transPreview);
     v.field("m_matPreview", m_matPreview);
     v.field("m_fGhostGlow", m_fGhostGlow);
@@ -63,6 +66,7 @@ void StackingManager::visit(FieldVisitor& v) {
     v.field("m_transLeft", m_transLeft);
     v.field("m_transRight", m_transRight);
     v.field("m_fRemoveBelowY", m_fRemoveBelowY);
+    v.field("m_effectLost", m_effectLost);
     v.field("m_animCurveSpeedLerp", m_animCurveSpeedLerp);
     v.field("m_fPingSlowdownDuration", m_fPingSlowdownDuration);
     v.field("m_fSlowPingTime", m_fSlowPingTime);
@@ -161,6 +165,7 @@ void StackingManager::removeFallen() {
         if (!block) return true;
         if (block->object().transform().position().y >= m_fRemoveBelowY) return false;
         world().destroy(block->object());
+        if (m_effectLost) m_effectLost->play();
         return true;
     });
 }
@@ -182,7 +187,7 @@ void StackingManager::updateCamPos() {
     const float h = fHighestBlock();
     const float a = std::tan(m_cam->fieldOfView * 0.5f * 0.017453292f);
     const float b = (h + 3.0f + 1.0f) * 0.5f;
-    m_v3CamTargetPos = glm::vec3(0.0f, b - 1.0f, -(b * 1.1f / a + 0.5f));
+    m_v3CamTargetPos = glm::vec3(0.0f, b - 1.0f, -(b * m_fFrameMargin / a + 0.5f));
     m_fLastMaxY = h;
     stopAllRoutines();
     startRoutine(moveCam());
@@ -219,28 +224,25 @@ void GameModeStacking::gameUpdate() {
 
 // --- PresentWrapping -------------------------------------------------------------------------
 
+void PresentWrap::visit(FieldVisitor& v) {
+    v.field("m_colPaper", m_colPaper);
+    v.field("m_colRibbon", m_colRibbon);
+}
+
 void PresentWrapping::visit(FieldVisitor& v) {
     Behaviour::visit(v);
-    v.field("m_arPaper", m_arPaper);
-    v.field("m_arRibbon", m_arRibbon);
+    v.field("m_arWraps", m_arWraps);
     v.field("m_arPaperRenderers", m_arPaperRenderers);
     v.field("m_arRibbonRenderers", m_arRibbonRenderers);
 }
 
-namespace {
-
-void paint(Random& _random, const std::vector<Color>& _arColors, const std::vector<Ref<MeshRenderer>>& _arRenderers) {
-    if (_arColors.empty()) return;
-    const Color c = _arColors[_random.range(0, static_cast<int>(_arColors.size()))];
-    for (auto& r : _arRenderers)
-        if (r) r->material->setColor(c);
-}
-
-} // namespace
-
 void PresentWrapping::onCreate() {
-    paint(world().random(), m_arPaper, m_arPaperRenderers);
-    paint(world().random(), m_arRibbon, m_arRibbonRenderers);
+    if (m_arWraps.empty()) return;
+    const PresentWrap& wrap = m_arWraps[world().random().range(0, static_cast<int>(m_arWraps.size()))];
+    for (auto& r : m_arPaperRenderers)
+        if (r) r->material->setColor(wrap.m_colPaper);
+    for (auto& r : m_arRibbonRenderers)
+        if (r) r->material->setColor(wrap.m_colRibbon);
 }
 
 } // namespace yb

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "gamemode/game_mode_highscore.h"
+#include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
 
 #include <glm/vec2.hpp>
@@ -30,6 +31,7 @@ public:
     float m_fMinMass = 10.0f;
     float m_fMaxMass = 1000.0f;
     Curve m_animCurve = Curve::easeInOut(); // relative height -> blend from the heaviest to the lightest
+    Ref<SpecialEffect> m_effectLand;        // played the first time it touches something; may be absent
 
     bool bOnStack() const { return m_bOnStack; }
 
@@ -53,6 +55,9 @@ public:
 
     Ref<Camera> m_cam; // perspective, looking along +z at the tower on the plane z = 0
     float m_fCamMoveTime = 1.0f; // seconds of scaled game time for one glide
+    // The view's half height on the tower's plane per unit of framed height: the larger, the
+    // farther the camera backs away (and the faster the ghost rises over the tower).
+    float m_fFrameMargin = 1.1f;
     Ref<Transform> m_transCam;   // the camera's transform, taken at creation
     Ref<Transform> m_transPreview;
     Ref<MeshRenderer> m_matPreview; // whose material carries "_GhostColor"
@@ -65,6 +70,7 @@ public:
     glm::vec2 m_v2RightScreenPos{0.0f};
     std::vector<Ref<StackableBlock>> m_liStackables; // in drop order
     float m_fRemoveBelowY = -20.0f; // presents that fall below this world height are removed
+    Ref<SpecialEffect> m_effectLost; // played when one is removed; may be absent
     glm::vec3 m_v3CamTargetPos{0.0f};
     bool bCanSpawn = true; // false while the camera glides
     float m_fLerpValue = 0.0f; // 0 = left end of the sweep, 1 = right end
@@ -118,13 +124,19 @@ public:
 
 // --- PresentWrapping -------------------------------------------------------------------------
 
-// Wraps a present at creation in one paper and one ribbon colour drawn from its lists, so a
-// tower of clones is not one colour.
+// One paper and the ribbon that goes with it.
+struct PresentWrap {
+    Color m_colPaper;
+    Color m_colRibbon;
+    void visit(FieldVisitor& v);
+};
+
+// Wraps a present at creation in one of its wraps drawn at random, so a tower of clones is not
+// all one colour.
 class PresentWrapping : public Behaviour {
     YB_COMPONENT(PresentWrapping)
 public:
-    std::vector<Color> m_arPaper;
-    std::vector<Color> m_arRibbon;
+    std::vector<PresentWrap> m_arWraps;
     std::vector<Ref<MeshRenderer>> m_arPaperRenderers;
     std::vector<Ref<MeshRenderer>> m_arRibbonRenderers;
 

@@ -174,6 +174,28 @@ TEST_F(StackingTest, ADropWaitsForTheCameraGlideAndTheGhostShowsIt) {
     EXPECT_EQ(2u, manager->m_liStackables.size());
 }
 
+TEST_F(StackingTest, TheCameraTargetFramesTheTowerAsItStandsAtTheDrop) {
+    struct Case {
+        float towerY, margin;
+        glm::vec3 target;
+    };
+    const float a = std::tan(30.0f * 0.017453292f);
+    start();
+    for (const Case c : {Case{0.0f, 1.1f, {0.0f, 1.0f, -(2.2f / a + 0.5f)}},
+                         Case{2.39f, 1.1f, {0.0f, 2.195f, -(3.195f * 1.1f / a + 0.5f)}},
+                         Case{2.39f, 1.6f, {0.0f, 2.195f, -(3.195f * 1.6f / a + 0.5f)}}}) {
+        SCOPED_TRACE(fmt::format("tower at {}, margin {}", c.towerY, c.margin));
+        for (auto& block : manager->m_liStackables)
+            world.destroy(block->object());
+        manager->m_liStackables.clear();
+        if (c.towerY > 0.0f) place(c.towerY, true);
+        manager->m_fFrameMargin = c.margin;
+        manager->updateCamPos();
+        EXPECT_NEAR(0.0f, glm::distance(c.target, manager->m_v3CamTargetPos), 1e-4f);
+        EXPECT_FLOAT_EQ(c.towerY, manager->m_fLastMaxY);
+    }
+}
+
 TEST_F(StackingTest, TheSweepStartsFastAfterADropAndSlowsOverTheWait) {
     struct Case {
         int frames;
