@@ -17,8 +17,10 @@ public:
 
     void visit(FieldVisitor& v) override;
     // At creation and every frame (a window may be resized); scenes put it before behaviours
-    // that cast taps through the camera.
-    void onCreate() override { fit(); }
+    // that cast taps through the camera. A disabled fit leaves the camera as the scene set it.
+    void onCreate() override {
+        if (enabled()) fit();
+    }
     void onFrame() override { fit(); }
     void fit();
 };

@@ -53,5 +53,18 @@ TEST(CameraFit, WidensAPerspectiveViewOnTallScreensOnly) {
     }
 }
 
+TEST(CameraFit, ADisabledFitLeavesTheCameraAsTheSceneSetIt) {
+    World world;
+    auto& object = world.createObject("Main Camera", nullptr, false);
+    auto& cam = object.addComponent<Camera>();
+    cam.fieldOfView = 60.0f;
+    auto& fit = object.addComponent<CameraFit>();
+    fit.m_cam = &cam;
+    fit.setEnabled(false);
+    world.bringToLife(object);
+    world.frame(1.0f / 60.0f);
+    EXPECT_EQ(60.0f, cam.fieldOfView);
+}
+
 } // namespace
 } // namespace yb
