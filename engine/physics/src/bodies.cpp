@@ -65,12 +65,13 @@ Rigidbody* nearestBody(const Collider& c) {
 detail::ShapeSet standaloneShape(const Collider& c, const glm::vec3& scale) {
     detail::ShapeSet set;
     auto shape = detail::makeShape(c, scale);
-    if (!shape || c.center() == glm::vec3(0)) {
+    const glm::vec3 offset = detail::shapeOffset(c, scale);
+    if (!shape || offset == glm::vec3(0)) {
         set.root = std::move(shape);
         return set;
     }
     auto compound = std::make_unique<btCompoundShape>(false, 1);
-    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c.center() * scale)), shape.get());
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(offset)), shape.get());
     set.parts.push_back(std::move(shape));
     set.root = std::move(compound);
     return set;
@@ -122,7 +123,7 @@ void Physics::buildBody(Rigidbody& b) {
         c->m_part = static_cast<int>(st->parts.size());
         st->parts.push_back(c);
         frames.push_back(toBt(invRot * (ct.position() - pos), invRot * ct.rotation()) *
-                         btTransform(btQuaternion::getIdentity(), toBt(c->center() * scale)));
+                         btTransform(btQuaternion::getIdentity(), toBt(detail::shapeOffset(*c, scale))));
         st->shape.parts.push_back(std::move(shape));
     }
 

@@ -56,6 +56,9 @@ Collider* colliderOf(const btCollisionObject* object, int part);
 
 // Shapes (shapes.cpp). nullptr when a collider has no usable shape (a hull of under 4 points).
 std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const glm::vec3& scale);
+// Where the shape's origin sits in the collider's scaled local space: its centre, and for a hull
+// also the hull's centre of mass (hulls are built around it).
+glm::vec3 shapeOffset(const Collider& c, const glm::vec3& scale);
 float shapeVolume(const btCollisionShape& shape);
 
 class Filter final : public btOverlapFilterCallback {

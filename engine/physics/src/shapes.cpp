@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -11,6 +12,16 @@
 
 namespace yb::detail {
 namespace {
+
+glm::vec3 hullCentroid(const std::vector<glm::vec3>& points);
+
+// Where a hull's centre of mass lies in its collider's scaled local space.
+glm::vec3 hullCentre(const MeshCollider& c, const glm::vec3& s) {
+    if (c.points().size() < 4) return glm::vec3(0.0f);
+    std::vector<glm::vec3> scaled;
+    for (const glm::vec3& p : c.points()) scaled.push_back(p * s);
+    return hullCentroid(scaled);
+}
 
 float largest(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
@@ -23,14 +34,42 @@ std::unique_ptr<btCollisionShape> capsule(const CapsuleCollider& c, const glm::v
     return std::make_unique<btCapsuleShape>(r, straight);
 }
 
+// The centre of mass of the solid hull around the points (uniform density): the hull's faces are
+// fanned into tetrahedra from one inner point. A flat hull falls back to the points' average.
+glm::vec3 hullCentroid(const std::vector<glm::vec3>& points) {
+    glm::vec3 mean(0.0f);
+    for (const glm::vec3& p : points) mean += p;
+    mean /= static_cast<float>(points.size());
+    btConvexHullComputer hull;
+    hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0, 0);
+    glm::vec3 weighted(0.0f);
+    float volume = 0.0f;
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const glm::vec3 a = toGlm(hull.vertices[first->getSourceVertex()]);
+        for (const auto* e = first->getNextEdgeOfFace(); e->getTargetVertex() != first->getSourceVertex();
+             e = e->getNextEdgeOfFace()) {
+            const glm::vec3 b = toGlm(hull.vertices[e->getSourceVertex()]);
+            const glm::vec3 c = toGlm(hull.vertices[e->getTargetVertex()]);
+            const float v = std::abs(glm::dot(a - mean, glm::cross(b - mean, c - mean))) / 6.0f;
+            weighted += v * (a + b + c + mean) * 0.25f;
+            volume += v;
+        }
+    }
+    return volume > 1e-9f ? weighted / volume : mean;
+}
+
 std::unique_ptr<btCollisionShape> hull(const MeshCollider& c, const glm::vec3& s) {
     if (c.points().size() < 4) {
         logError(fmt::format("MeshCollider on '{}' needs at least 4 points, has {}", c.object().path(),
                              c.points().size()));
         return nullptr;
     }
+    // Built around its centre of mass, so that a body's mass sits inside the hull and not at the
+    // collider's origin (shapeOffset puts it back in place).
+    const glm::vec3 centre = hullCentre(c, s);
     auto shape = std::make_unique<btConvexHullShape>();
-    for (const glm::vec3& p : c.points()) shape->addPoint(toBt(p * s), false);
+    for (const glm::vec3& p : c.points()) shape->addPoint(toBt(p * s - centre), false);
     shape->setMargin(0.01f); // Bullet pads hulls outwards; keep resting objects on their faces
     shape->recalcLocalAabb();
     return shape;
@@ -46,6 +85,12 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const glm::vec3& 
     if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) return capsule(*cap, s);
     if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) return hull(*mesh, s);
     return nullptr;
+}
+
+glm::vec3 shapeOffset(const Collider& c, const glm::vec3& s) {
+    glm::vec3 offset = c.center() * s;
+    if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) offset += hullCentre(*mesh, s);
+    return offset;
 }
 
 float shapeVolume(const btCollisionShape& shape) {

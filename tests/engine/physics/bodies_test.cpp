@@ -327,6 +327,37 @@ public:
     }
 };
 
+// A hull's mass lies inside it, wherever its points sit around the collider's origin: a square
+// pyramid has its centre of mass a quarter of its height above its base, alone or beside a box.
+TEST_F(Bodies, AHullOffTheOriginHasItsMassInsideTheHull) {
+    struct Case {
+        const char* name;
+        bool withBox;
+        glm::vec3 centreOfMass;
+    };
+    const std::vector<glm::vec3> pyramid = {{-1, 2, -1}, {1, 2, -1}, {1, 2, 1}, {-1, 2, 1}, {0, 6, 0}};
+    for (const Case c : {Case{"alone", false, {3, 3, 0}},
+                         // Bounding-box volumes share the mass: 16 for the hull, 8 for the box (give
+                         // or take Bullet's margins).
+                         Case{"with a box at the origin", true, {3, 3.0f * 16 / 24, 0}}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = w.createObject(c.name);
+        o.transform().setPosition({3, 0, 0});
+        o.addComponent<MeshCollider>().setPoints(pyramid);
+        if (c.withBox) o.addComponent<BoxCollider>().setSize(glm::vec3(2));
+        Rigidbody& b = o.addComponent<Rigidbody>();
+        b.setUseGravity(false);
+        steps(1);
+        EXPECT_NEAR(glm::distance(b.worldCenterOfMass(), c.centreOfMass), 0.f, 0.05f);
+        // The shape itself stays where its points are: a ray from above meets the apex.
+        auto hit = physics().raycast({{3, 10, 0}, {0, -1, 0}});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, 6.f, 0.05f);
+        w.destroy(o);
+        steps(1);
+    }
+}
+
 TEST_F(Bodies, SceneLoadLeavesNoBodyBehind) {
     w.setSceneSource(std::make_unique<PileScenes>());
     for (int round = 0; round < 3; ++round) {
