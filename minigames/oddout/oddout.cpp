@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/system.h"
+#include "engine/ui/tween.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@ void GameModeOddOut::visit(FieldVisitor& v) {
     v.field("m_arIThreshold", m_arIThreshold);
     v.field("m_effectRight", m_effectRight);
     v.field("m_effectWrong", m_effectWrong);
+    v.field("m_fPopTime", m_fPopTime);
+    v.field("m_acPop", m_acPop);
 }
 
 void GameModeOddOut::onCreate() {
@@ -119,6 +122,20 @@ void GameModeOddOut::generateRandom(bool _bOdd, const std::vector<int>& _iPositi
             part->transform().setParent(&holder->transform(), true);
         }
     }
+    for (int p : _iPositions)
+        if (SceneObject* holder = m_arGoCurrent[static_cast<std::size_t>(p)].get()) pop(*holder);
+}
+
+void GameModeOddOut::pop(SceneObject& _holder) const {
+    if (m_fPopTime <= 0.0f) return;
+    // Added once the figure stands at full size, so its parts keep their sizes under the holder.
+    auto& tween = _holder.addComponent<TweenScale>();
+    tween.from = glm::vec3(0.75f);
+    tween.to = glm::vec3(1.0f);
+    tween.m_fDuration = m_fPopTime;
+    tween.m_acCurve = m_acPop;
+    tween.resetToBeginning();
+    tween.playForward();
 }
 
 int GameModeOddOut::iOddMember(int _iCategory, int _iDrawn, bool& _bDiffers) {

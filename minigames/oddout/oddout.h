@@ -35,6 +35,10 @@ public:
     std::vector<int> m_arIThreshold;
     Ref<SpecialEffect> m_effectRight; // played where the odd figure stood; may be absent
     Ref<SpecialEffect> m_effectWrong; // played where the wrong tap landed; may be absent
+    // Seconds of real time a new figure takes to grow into place, so that a row that happens to
+    // look like the one before still reads as new; 0 shows it at full size at once.
+    float m_fPopTime = 0.2f;
+    Curve m_acPop = Curve({{0.0f, 0.0f, 0.0f, 3.0f}, {0.65f, 1.12f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
 
     void visit(FieldVisitor& v) override;
     // Also sizes the per-place arrays and shuffles every category once for the whole scene.
@@ -63,6 +67,7 @@ private:
     int iOddMember(int _iCategory, int _iDrawn, bool& _bDiffers);
     bool bLocked(int _iCategory) const;
     void playEffect(const Ref<SpecialEffect>& _effect, int _iPlace);
+    void pop(SceneObject& _holder) const;
 };
 
 // --- OddOutLayout ----------------------------------------------------------------------------

@@ -96,14 +96,18 @@ TEST_F(OddOutTest, ARowIsOneHolderPerPlaceWithAPartPerCategoryAllAlikeButTheOddO
                 EXPECT_EQ(static_cast<char>('A' + c), parts[c][0]) << "category order";
             if (p != mode.m_iOdd) EXPECT_EQ(common(mode), parts);
             else EXPECT_NE(common(mode), parts);
-            // The first part sizes the figure.
+            // The first part sizes the figure; the holder grows it into place.
             for (auto& part : holder->children())
-                EXPECT_EQ(glm::vec3(2.0f), part->transform().lossyScale()) << part->name();
+                EXPECT_EQ(glm::vec3(2.0f), part->transform().localScale()) << part->name();
+            EXPECT_EQ(glm::vec3(0.75f), holder->transform().localScale());
             EXPECT_EQ(&holder->children().front()->transform(), mode.m_arTransBase[static_cast<std::size_t>(p)].get());
         }
         mode.clearTemplate();
         mode.generateTemplate();
     }
+    run(0.25);
+    for (auto& part : mode.m_arGoCurrent[0]->children())
+        EXPECT_EQ(glm::vec3(2.0f), part->transform().lossyScale()) << "grown into place";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
