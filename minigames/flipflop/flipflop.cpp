@@ -106,6 +106,7 @@ GameModeFlipFlop::Grid GameModeFlipFlop::makeGrid(Transform* _anchor, float _fOf
             // Placed before it comes to life, so that its hop starts from its own cell.
             SceneObject* clone = world().instantiate(*m_flipFlopPrefab, _anchor, false);
             if (!clone) continue;
+            clone->setName(fmt::format("Cookie {} {}", i, j)); // a cell a script can tap by name
             clone->transform().setLocalPosition({_fOffsetX + static_cast<float>(i), 0.0f, static_cast<float>(j)});
             clone->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             auto* cookie = clone->getComponent<FlipFlopCookie>();
