@@ -93,7 +93,8 @@ void GameModeFlipFlop::initGrids() {
     if (!prefab()) error("m_flipFlopPrefab", "a template without a FlipFlopCookie");
     if (!m_transLeft) error("m_transLeft", "no anchor");
     if (!m_transRight) error("m_transRight", "no anchor");
-    if (m_iWidth < 1 || m_iHeight < 1) error("m_iWidth", fmt::format("a grid of {} x {} cells", m_iWidth, m_iHeight));
+    if (m_iWidth < 1) error("m_iWidth", fmt::format("{} columns", m_iWidth));
+    if (m_iHeight < 1) error("m_iHeight", fmt::format("{} rows", m_iHeight));
     if (!prefab() || !m_transLeft || !m_transRight || m_iWidth < 1 || m_iHeight < 1) return;
     m_arTemplate = makeGrid(m_transLeft.get(), -static_cast<float>(m_iWidth - 1), false);
     m_arUser = makeGrid(m_transRight.get(), 0.0f, true);

@@ -243,7 +243,7 @@ TEST_F(FlipFlopTest, BadSceneValuesAreErrorLinesAndTheGameStillCountsDown) {
         {"a cookie without its behaviour", [&](GameModeFlipFlop& m) { m.m_flipFlopPrefab = Res<Template>(bare); },
          "Game: GameModeFlipFlop.m_flipFlopPrefab: a template without a FlipFlopCookie"},
         {"no anchor", [](GameModeFlipFlop& m) { m.m_transLeft = {}; }, "Game: GameModeFlipFlop.m_transLeft: no anchor"},
-        {"no cells", [](GameModeFlipFlop& m) { m.m_iHeight = 0; }, "Game: GameModeFlipFlop.m_iWidth: a grid of 4 x 0 cells"},
+        {"no cells", [](GameModeFlipFlop& m) { m.m_iHeight = 0; }, "Game: GameModeFlipFlop.m_iHeight: 0 rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
