@@ -7,6 +7,7 @@
 #include "engine/render/renderers.h"
 #include "toolkit/tl_behaviour.h"
 
+#include <glm/vec3.hpp>
 #include <vector>
 
 namespace yb {
@@ -24,6 +25,9 @@ public:
     // Playing one of each at random with as many clips as particle effects, the clip that
     // matches the chosen effect plays: scenes line them up (a sparkle with its chime).
     void play();
+    // Moves the effect's object to a world position first, so one effect serves every place
+    // where something happens.
+    void playAt(const glm::vec3& _v3Position);
 
 private:
     void playAll();

@@ -134,16 +134,16 @@ void GameModeFlipFlop::playerFlip(int _iX, int _iZ) {
     const FlipFlopCookie* turned = m_arUser[static_cast<std::size_t>(_iX)][static_cast<std::size_t>(_iZ)].get();
     if (!shown || !turned) return;
     if (shown->m_bUp != turned->m_bUp) {
-        playEffect(m_effectMismatch, turned->transform().position());
+        if (m_effectMismatch) m_effectMismatch->playAt(turned->transform().position());
         addScore(m_iPenalty);
         return;
     }
-    playEffect(m_effectMatch, turned->transform().position());
+    if (m_effectMatch) m_effectMatch->playAt(turned->transform().position());
     addScore(m_iSingleScore);
     if (!bCompleteMatch()) return;
-    if (m_transRight) {
+    if (m_effectComplete && m_transRight) {
         const glm::vec3 centre(static_cast<float>(m_iWidth - 1) / 2.0f, 0.0f, static_cast<float>(m_iHeight - 1) / 2.0f);
-        playEffect(m_effectComplete, m_transRight->transformPoint(centre));
+        m_effectComplete->playAt(m_transRight->transformPoint(centre));
     }
     addScore(m_iTemplateScore);
     randomFlips();
@@ -157,12 +157,6 @@ bool GameModeFlipFlop::bCompleteMatch() const {
             if (!shown || !turned || shown->m_bUp != turned->m_bUp) return false;
         }
     return true;
-}
-
-void GameModeFlipFlop::playEffect(const Ref<SpecialEffect>& _effect, const glm::vec3& _v3At) {
-    if (!_effect) return;
-    _effect->transform().setPosition(_v3At);
-    _effect->play();
 }
 
 // --- FlipFlopLayout --------------------------------------------------------------------------
@@ -184,7 +178,10 @@ void FlipFlopLayout::visit(FieldVisitor& v) {
 void FlipFlopLayout::layout() {
     const Input& input = world().service<Input>();
     const Arrangement& a = input.screenHeight() > input.screenWidth() ? m_tall : m_wide;
-    if (m_cameraFit) m_cameraFit->m_v2Size = a.m_v2View;
+    if (m_cameraFit) {
+        m_cameraFit->m_v2Size = a.m_v2View;
+        m_cameraFit->fit(); // now, whichever of the two runs first in the frame
+    }
     if (!m_gameMode) return;
     if (m_gameMode->m_transLeft) m_gameMode->m_transLeft->setPosition(a.m_v3Left);
     if (m_gameMode->m_transRight) m_gameMode->m_transRight->setPosition(a.m_v3Right);

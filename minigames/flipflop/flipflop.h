@@ -85,13 +85,12 @@ public:
 private:
     const FlipFlopCookie* prefab() const;
     Grid makeGrid(Transform* _anchor, float _fOffsetX, bool _bPlayer);
-    void playEffect(const Ref<SpecialEffect>& _effect, const glm::vec3& _v3At);
 };
 
 // --- FlipFlopLayout --------------------------------------------------------------------------
 
 // Puts the two grid anchors side by side on a wide screen and one above the other on a tall one,
-// and frames the camera for that arrangement. Scenes put it before the camera's fit.
+// and frames the camera for that arrangement.
 class FlipFlopLayout : public Behaviour {
     YB_COMPONENT(FlipFlopLayout)
 public:

@@ -82,9 +82,7 @@ void GameModeOddOut::judge(int _iPlace) {
 
 void GameModeOddOut::playEffect(const Ref<SpecialEffect>& _effect, int _iPlace) {
     const auto& place = m_arTransPositions[static_cast<std::size_t>(_iPlace)];
-    if (!_effect || !place) return;
-    _effect->transform().setPosition(place->position());
-    _effect->play();
+    if (_effect && place) _effect->playAt(place->position());
 }
 
 void GameModeOddOut::generateTemplate() {
