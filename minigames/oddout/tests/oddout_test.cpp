@@ -3,9 +3,6 @@
 // that judge a tap, a new row after every tap, and the places kept on the strip centres.
 #include "support/game_scene_test.h"
 
-#include "engine/ui/button.h"
-#include "engine/ui/root.h"
-#include "engine/ui/sprite.h"
 #include "minigames/oddout/oddout.h"
 #include "minigames/oddout/register.h"
 
@@ -208,18 +205,11 @@ TEST_F(OddOutTest, PressesThatAreNotTapsOnTheRowChangeNothing) {
     EXPECT_TRUE(same()) << "while paused";
     mode.togglePause();
 
-    // A button over the whole screen, as the pause button is over its part of a strip.
-    auto& root = world.createObject("UI Root", nullptr, false);
-    root.addComponent<UiRoot>();
-    auto& button = world.createObject("Button Pause", &root.transform(), false);
-    button.addComponent<UiSprite>().m_v2Size = {5000, 5000};
-    int clicks = 0;
-    button.addComponent<UiButton>().onClicked.push_back([&clicks] { ++clicks; });
-    world.bringToLife(root);
+    const ScreenButton cover = coverWithButton();
     tap(stripCentre(mode.m_iOdd));
-    EXPECT_EQ(1, clicks);
+    EXPECT_EQ(1, *cover.clicks);
     EXPECT_TRUE(same()) << "a press the UI holds";
-    world.destroy(root);
+    world.destroy(*cover.root);
 
     mode.setFTimeRemaining(0.001f);
     tap(stripCentre(mode.m_iOdd));
