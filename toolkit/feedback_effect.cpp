@@ -47,6 +47,11 @@ float SpecialEffect::fLongestClip() const {
     return longest;
 }
 
+void SpecialEffect::playAt(const glm::vec3& _v3Position) {
+    transform().setPosition(_v3Position);
+    play();
+}
+
 void SpecialEffect::playAll() {
     for (auto& particles : m_arParticles)
         if (particles) particles->play();
@@ -78,9 +83,7 @@ void EffectOnTrigger::visit(FieldVisitor& v) {
 }
 
 void EffectOnTrigger::onTriggerEnter(Collider& _other) {
-    if (!m_effect) return;
-    m_effect->transform().setPosition(_other.transform().position());
-    m_effect->play();
+    if (m_effect) m_effect->playAt(_other.transform().position());
 }
 
 void ColorCycle::visit(FieldVisitor& v) {

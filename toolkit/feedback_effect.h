@@ -8,6 +8,7 @@
 #include "engine/render/renderers.h"
 #include "toolkit/tl_behaviour.h"
 
+#include <glm/vec3.hpp>
 #include <vector>
 
 namespace yb {
@@ -28,6 +29,9 @@ public:
     // Waits until no particle effect plays and the longest clip has had its time in real time,
     // then destroys the effect's object.
     Routine destroyWhenDone();
+    // Moves the effect's object to a world position first, so one effect serves every place
+    // where something happens.
+    void playAt(const glm::vec3& _v3Position);
 
 private:
     bool bParticlesPlaying() const;

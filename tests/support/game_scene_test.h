@@ -15,7 +15,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/register.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/register.h"
+#include "engine/ui/root.h"
+#include "engine/ui/sprite.h"
 #include "gamemode/game_mode_highscore.h"
 #include "gamemode/game_score_manager.h"
 #include "gamemode/register.h"
@@ -164,6 +167,23 @@ protected:
         return fx;
     }
     void setScreen(int width, int height) { world.service<Input>().setScreenSize(width, height); }
+    // A button over the whole screen, as the pause button is over its part of the board; its
+    // root (destroy it to take the button away) and the count of its clicks.
+    struct ScreenButton {
+        SceneObject* root = nullptr;
+        std::shared_ptr<int> clicks = std::make_shared<int>(0);
+    };
+    ScreenButton coverWithButton() {
+        ScreenButton cover;
+        auto& root = world.createObject("UI Root", nullptr, false);
+        root.addComponent<UiRoot>();
+        auto& button = world.createObject("Button Pause", &root.transform(), false);
+        button.addComponent<UiSprite>().m_v2Size = {5000, 5000};
+        button.addComponent<UiButton>().onClicked.push_back([clicks = cover.clicks] { ++*clicks; });
+        world.bringToLife(root);
+        cover.root = &root;
+        return cover;
+    }
     void frame() {
         world.service<Input>().beginFrame();
         world.frame(1.0f / 60.0f);

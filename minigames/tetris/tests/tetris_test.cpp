@@ -1,8 +1,5 @@
 // The falling-block rules: free cells, landing and snapping, the catch rows, row clears with the
 // rows above moving down, refused turns, and the drag, tap and fast-drop thresholds of the pointer.
-#include "engine/ui/button.h"
-#include "engine/ui/root.h"
-#include "engine/ui/sprite.h"
 #include "minigames/tetris/register.h"
 #include "minigames/tetris/tetris.h"
 #include "support/game_scene_test.h"
@@ -299,18 +296,11 @@ TEST_F(TetrisTest, TapsSwipesAndDragsAreToldApartByDistanceAndTime) {
 
 TEST_F(TetrisTest, ATapOnAButtonIsTheButtonsAlone) {
     TetrisBlock& block = start("T");
-    // A button over the whole screen, as the pause button is over its corner.
-    auto& root = world.createObject("UI Root", nullptr, false);
-    root.addComponent<UiRoot>();
-    auto& button = world.createObject("Button Pause", &root.transform(), false);
-    button.addComponent<UiSprite>().m_v2Size = {5000, 5000};
-    int clicks = 0;
-    button.addComponent<UiButton>().onClicked.push_back([&clicks] { ++clicks; });
-    world.bringToLife(root);
+    const ScreenButton cover = coverWithButton();
     gesture(line({360, 700}, {360, 700}, 6));
-    EXPECT_EQ(1, clicks);
+    EXPECT_EQ(1, *cover.clicks);
     EXPECT_EQ(0.0f, std::round(turn(block))) << "the block did not turn";
-    world.destroy(root);
+    world.destroy(*cover.root);
     gesture(line({360, 700}, {360, 700}, 6));
     EXPECT_EQ(90.0f, std::round(turn(block))) << "the next tap, off the UI, turns it";
 }
