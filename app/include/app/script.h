@@ -9,7 +9,8 @@
 //                                   names the finger from its down to its up
 //   T key NAME                      a key pressed and released in one frame (names as in keyName)
 //   T key NAME down|up              a key goes down and stays held, or comes up
-//   T tilt X Y Z                    device acceleration, in units of gravity
+//   T tilt X Y Z                    a tilt sensor reports this acceleration, in units of gravity
+//                                   (from then on the virtual tilt of pointer and keys is off)
 //   T click "Name or/Path"          press and release on the object with this name or path
 //   T call "object" Component.operation   invoke a bindable operation on the named object
 //   T call * Component.operation    ... on the first active object carrying that component
