@@ -32,16 +32,17 @@ function(yb_publish_folder target)
 endfunction()
 
 # yb_minigame(NAME whack KEY Whack SOURCES whack.cpp register.cpp [LIBS ...]
-#             [TESTS tests/whack_test.cpp ...] [TEST_LIBS ...] [SCENARIOS tests/calendar ...]
-#             [SCENARIO_BINARY target] [BENCH bench.cpp])
+#             [TESTS tests/whack_test.cpp ...] [TEST_LIBS ...] [SCENARIOS scenarios/calendar ...]
+#             [BENCH bench/round_bench.cpp])
 #
 # Makes the library yb_<NAME> from the game's sources (linked to the game-mode frame and the
-# toolkit, plus LIBS), its test program <NAME>_tests, one scenario test per folder (input.txt,
-# expected.txt and an optional args file with extra runner options) and its round benchmark
+# toolkit, plus LIBS), its test program <NAME>_tests, one scenario test Scenario.<KEY>.<folder>
+# per folder (input.txt, expected.txt and an args file with the runner options, run on the game
+# with the round watcher of tests/scenarios) and its round benchmark
 # <NAME>_round_bench. The game's register.h declares register<KEY>Components(), which the game
 # binary calls through the generated list.
 function(yb_minigame)
-    cmake_parse_arguments(G "" "NAME;KEY;BENCH;SCENARIO_BINARY" "SOURCES;LIBS;TESTS;TEST_LIBS;SCENARIOS" ${ARGN})
+    cmake_parse_arguments(G "" "NAME;KEY;BENCH" "SOURCES;LIBS;TESTS;TEST_LIBS;SCENARIOS" ${ARGN})
     set(lib yb_${G_NAME})
     add_library(${lib} ${G_SOURCES})
     yb_publish_folder(${lib})
@@ -52,13 +53,10 @@ function(yb_minigame)
     if(G_TESTS)
         yb_test(${G_NAME}_tests SOURCES ${G_TESTS} LIBS ${lib} yb_game_scene_test ${G_LIBS} ${G_TEST_LIBS})
     endif()
-    if(NOT G_SCENARIO_BINARY)
-        set(G_SCENARIO_BINARY yulebox)
-    endif()
     foreach(dir IN LISTS G_SCENARIOS)
         get_filename_component(label ${dir} NAME)
         add_test(NAME Scenario.${G_KEY}.${label}
-            COMMAND ${PROJECT_SOURCE_DIR}/tests/scenarios/run_scenario.sh $<TARGET_FILE:${G_SCENARIO_BINARY}>
+            COMMAND ${PROJECT_SOURCE_DIR}/tests/scenarios/run_scenario.sh $<TARGET_FILE:yulebox_round_scenario>
                     ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
     endforeach()
     if(G_BENCH)

@@ -52,7 +52,11 @@ void GameMode::buttonFinishGame() {
 }
 
 bool GameMode::bTogglePause(float _fDelay) {
+    // A finished game is never paused; a second resume press within the delay would pause the
+    // game again with no panel on screen, so it is ignored.
+    if (m_eGameMode == GameState::Finished || m_bResuming) return false;
     if (m_eGameMode == GameState::Paused) {
+        m_bResuming = true;
         startRoutine(delayTogglePause(_fDelay));
         return false;
     }
@@ -64,7 +68,9 @@ Routine GameMode::delayTogglePause(float _fDelay) {
     const double end = world().time().realTime + _fDelay;
     while (world().time().realTime < end)
         co_await wait::frame();
-    togglePause();
+    m_bResuming = false;
+    // The round may have ended in the frame the request came.
+    if (m_eGameMode != GameState::Finished) togglePause();
 }
 
 void GameMode::togglePause() {

@@ -47,7 +47,8 @@ public:
     // Leaves the finished game: the base reloads the current scene through the loading screen.
     virtual void buttonFinishGame();
     // True when the request pauses (at once), false when it resumes (after _fDelay seconds of
-    // real time). Each request runs its own toggle; two resumes within the delay toggle twice.
+    // real time) or is refused: a finished game never pauses, and a resume already under way
+    // ignores further requests until it is done.
     virtual bool bTogglePause(float _fDelay);
     // Swaps the state with m_eStateToggle and the time scale with m_fTimeScaleToggle.
     virtual void togglePause();
@@ -63,6 +64,7 @@ protected:
     // The engine's screen sleep timeout, through the platform when the world has one.
     void setScreenSleep(bool _bNeverSleep);
     GameState m_eGameMode = GameState::Start;
+    bool m_bResuming = false;
 };
 
 } // namespace yb

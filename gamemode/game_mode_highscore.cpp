@@ -65,6 +65,11 @@ void GameModeHighscore::gameUpdate() {
     if (world().service<Input>().backPressed() && m_menu) m_menu->togglePause();
 }
 
+void GameModeHighscore::onDestroy() {
+    GameScoreManager::bApplyCachedScore();
+    GameMode::onDestroy();
+}
+
 void GameModeHighscore::finishGame() {
     world().setTimeScale(0.0f);
     m_bNewScore = GameScoreManager::bRegisterScore(m_eGameKey, m_iScore);
@@ -101,6 +106,9 @@ void GameModeHighscore::togglePause() {
 }
 
 void GameModeHighscore::addScore(int _iValue) {
+    // The result panel shows the score the round ended with; late points (a body landing after
+    // the finish) change nothing.
+    if (m_eGameMode == GameState::Finished) return;
     if (m_combo) {
         if (_iValue <= 0) {
             m_combo->clear();

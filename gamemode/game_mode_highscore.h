@@ -32,6 +32,8 @@ public:
     void visit(FieldVisitor& v) override;
     // Also clones the menu, fills its tutorial and shows the score 0. Subclasses run it first.
     void onCreate() override;
+    // Leaving the scene by any way (back, restart, quit) stores a best still pending.
+    void onDestroy() override;
     void initGame() override;
     // Counts down, finishes at 0 and pauses on the back key; subclasses call it every frame.
     void gameUpdate() override;

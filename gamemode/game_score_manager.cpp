@@ -38,7 +38,10 @@ void GameScoreManager::loadScores() {
 }
 
 bool GameScoreManager::bRegisterScore(GameKey _eKey, int _iScore) {
+    // A weaker round must not replace a better one still waiting to be stored.
+    if (s_iScoreCache != 0 && s_eKeyCache == _eKey && s_iScoreCache >= _iScore) return false;
     if (iGetScore(_eKey) >= _iScore) return false;
+    if (s_eKeyCache != _eKey) bApplyCachedScore();
     s_iScoreCache = _iScore;
     s_eKeyCache = _eKey;
     return true;

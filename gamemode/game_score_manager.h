@@ -1,7 +1,8 @@
 #pragma once
 // Best scores of the 24 games in the save store, and their sum over the days already open. A
-// finished game only offers a candidate; the better score waits in memory until the leaderboard
-// screen stores it.
+// finished game only offers a candidate; the better score waits in memory while the result panel
+// shows, and is stored when the leaderboard opens or the game scene is left in any other way
+// (the game mode stores it when it goes, also when the program ends).
 #include "calendar/game_key.h"
 
 #include <string>
@@ -24,7 +25,8 @@ public:
     // Writes the score as it is; no comparison with the old best.
     static void saveScore(GameKey _eKey, int _iScore);
     static void loadScores();
-    // True (and the score pending) when it beats the stored best; an equal score does not.
+    // True (and the score pending) when it beats the stored best and the one pending for the same
+    // game; an equal score does not. A best pending for another game is stored first.
     static bool bRegisterScore(GameKey _eKey, int _iScore);
     // Stores the pending score, if any.
     static bool bApplyCachedScore();

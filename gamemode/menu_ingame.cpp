@@ -14,10 +14,6 @@
 namespace yb {
 namespace {
 
-GameModeHighscore* scoringGameMode() {
-    return dynamic_cast<GameModeHighscore*>(GameMode::instance.get());
-}
-
 void buttonSound() {
     if (auto* sound = SoundManager::instance()) sound->buttonSound();
 }
@@ -74,7 +70,7 @@ void MenuIngame::onCreate() {
 }
 
 void MenuIngame::onFirstFrame() {
-    if (auto* mode = scoringGameMode())
+    if (auto* mode = GameMode::current<GameModeHighscore>())
         if (auto* order = LevelOrder::instance()) m_iNumber = order->iLevelNumber(mode->m_eGameKey);
     const std::string key = s_strAdDisabledKey + std::to_string(m_iNumber);
     auto& store = world().service<Store>();

@@ -5,7 +5,9 @@
 #include "toolkit/camera_fit.h"
 #include "toolkit/commands.h"
 #include "toolkit/frame_animation.h"
+#include "toolkit/moveable_block.h"
 #include "toolkit/followers.h"
+#include "toolkit/roulette_category.h"
 #include "toolkit/spawning.h"
 #include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
@@ -33,6 +35,7 @@ void registerToolkitComponents() {
     r.add<Spawner>();
     r.add<SpawnObject>();
     r.add<Instantiator>();
+    r.add<RouletteCategory>();
     r.add<TweenPositionLocal>();
     r.add<JuiceTween>();
     r.add<CollisionTween>();
@@ -41,6 +44,7 @@ void registerToolkitComponents() {
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();
+    r.add<MoveableBlock>();
     // Frame animation and cameras.
     r.add<TLAnimator>();
     r.add<SpriteAnimator>();

@@ -205,6 +205,13 @@ std::optional<script::Action> parseCall(Args& args) {
     return script::Call{std::move(object), std::string(component), std::string(operation)};
 }
 
+// click and tap: one quoted object name or path.
+template <class Event> std::optional<script::Action> parseTarget(Args& args) {
+    const auto target = args.name(0, "the object");
+    if (!target) return std::nullopt;
+    return Event{std::string(*target)};
+}
+
 std::optional<script::Action> parseAd(Args& args) {
     const auto which = args.choice(0, "the ad event", std::array<std::string_view, 2>{"ready", "result"});
     if (!which) return std::nullopt;
@@ -219,7 +226,7 @@ std::optional<script::Action> parseAd(Args& args) {
     return script::AdResult{static_cast<script::AdOutcome>(*outcome)};
 }
 
-const std::array<Command, 11> kCommands = {{
+const std::array<Command, 12> kCommands = {{
     {"press", "X Y", 2, 2,
      [](Args& a) -> std::optional<script::Action> {
          const auto p = a.point(0);
@@ -241,12 +248,8 @@ const std::array<Command, 11> kCommands = {{
          if (!x || !y || !z) return std::nullopt;
          return script::Tilt{glm::vec3(*x, *y, *z)};
      }},
-    {"click", "\"Name or/Path\"", 1, 1,
-     [](Args& a) -> std::optional<script::Action> {
-         const auto target = a.name(0, "the object to click");
-         if (!target) return std::nullopt;
-         return script::Click{std::string(*target)};
-     }},
+    {"click", "\"Name or/Path\"", 1, 1, parseTarget<script::Click>},
+    {"tap", "\"Name or/Path\"", 1, 1, parseTarget<script::Tap>},
     {"call", "\"object\"|* Component.operation", 2, 2, parseCall},
     {"ad", "ready | ad result completed|skipped|failed", 1, 2, parseAd},
     {"prefs", "", 0, 0, [](Args&) -> std::optional<script::Action> { return script::Prefs{}; }},

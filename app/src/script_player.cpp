@@ -2,9 +2,18 @@
 
 #include "engine/core.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "engine/ui/root.h"
+#include "engine/ui/widget.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace yb {
 namespace {
@@ -30,6 +39,61 @@ Component* firstActiveComponent(World& world, std::string_view typeName) {
     return nullptr;
 }
 
+// --- Where a tap lands ----------------------------------------------------------------------------
+
+// A screen pixel for a tap, or what keeps the object from being tapped.
+struct TapPoint {
+    glm::vec2 pixel{0.0f};
+    std::string problem; // empty when the pixel is good
+};
+
+bool inside(glm::vec2 pixel, glm::vec2 origin, glm::vec2 size) {
+    return pixel.x >= origin.x && pixel.y >= origin.y && pixel.x < origin.x + size.x &&
+           pixel.y < origin.y + size.y;
+}
+
+TapPoint onScreen(glm::vec2 pixel, glm::vec2 origin, glm::vec2 size) {
+    if (inside(pixel, origin, size)) return {pixel, {}};
+    return {pixel, fmt::format("is off the screen, at pixel ({:.1f}, {:.1f})", pixel.x, pixel.y)};
+}
+
+// The middle of what a finger would aim at: the object's colliders, else its origin.
+glm::vec3 aimPoint(const SceneObject& object) {
+    std::optional<Bounds> box;
+    for (const Collider* c : object.getComponents<Collider>()) {
+        if (!c->enabled()) continue;
+        const Bounds b = c->bounds();
+        box = box ? Bounds::fromMinMax(glm::min(box->min(), b.min()), glm::max(box->max(), b.max())) : b;
+    }
+    return box ? box->center : object.transform().position();
+}
+
+// Under a UI root: the middle of the object's widget (else its origin) in that root's screen space.
+TapPoint uiTapPoint(const UiRoot& root, const SceneObject& object) {
+    const auto widgets = object.getComponents<Widget>();
+    const auto widget =
+        std::find_if(widgets.begin(), widgets.end(), [](const Widget* w) { return w->enabled(); });
+    const glm::vec3 at =
+        widget != widgets.end() ? (*widget)->worldPoint({0.5f, 0.5f}) : object.transform().position();
+    return onScreen(root.worldToScreen(at), glm::vec2(0.0f), root.screenSize());
+}
+
+TapPoint sceneTapPoint(World& world, const SceneObject& object) {
+    const Camera* camera = Camera::mainCamera(world);
+    if (!camera) return {glm::vec2(0.0f), "is not seen: the scene has no main camera"};
+    const CameraView view = camera->currentView();
+    const glm::vec3 screen = view.worldToScreen(aimPoint(object));
+    // Nearer than the near plane is as unseen, and as unhittable by a ray from it, as behind.
+    if (screen.z < view.nearClip) return {glm::vec2(screen), "is behind the main camera"};
+    return onScreen(glm::vec2(screen), glm::vec2(view.pixelRect),
+                    glm::vec2(view.pixelRect.z, view.pixelRect.w));
+}
+
+TapPoint tapPoint(World& world, const SceneObject& object) {
+    if (const UiRoot* root = findUiRoot(object)) return uiTapPoint(*root, object);
+    return sceneTapPoint(world, object);
+}
+
 } // namespace
 
 SceneObject* findActiveByNameOrPath(World& world, std::string_view nameOrPath) {
@@ -40,6 +104,8 @@ SceneObject* findActiveByNameOrPath(World& world, std::string_view nameOrPath) {
 }
 
 void ScriptPlayer::deliver(std::span<const ScriptEvent> events) {
+    // A tap comes up in the frame after its press, before that frame's own events.
+    if (m_tapLift) m_world.service<Input>().onPointerUp(*std::exchange(m_tapLift, std::nullopt));
     for (const auto& event : events)
         std::visit([this](const auto& action) { apply(action); }, event.action);
 }
@@ -98,6 +164,30 @@ void ScriptPlayer::apply(const script::Click& e) {
         if (b && b->isActiveAndEnabled()) b->onPressed();
     for (auto& b : behaviours)
         if (b && b->isActiveAndEnabled()) b->onReleased();
+}
+
+// A tap is a finger on the screen where the object shows: the UI, the colliders and the game see
+// an ordinary press there, and whatever is on top gets it.
+void ScriptPlayer::apply(const script::Tap& e) {
+    const SceneObject* target = findActiveByNameOrPath(m_world, e.target);
+    if (!target) {
+        logError(fmt::format("tap: no active object \"{}\"", e.target));
+        return;
+    }
+    auto& input = m_world.service<Input>();
+    // A second press in the frame of a release would read as a press and a release at once.
+    if (input.pointerHeld() || input.pointerReleased()) {
+        logError(
+            fmt::format("tap: \"{}\" not tapped: the pointer is down or came up in this frame", e.target));
+        return;
+    }
+    const TapPoint point = tapPoint(m_world, *target);
+    if (!point.problem.empty()) {
+        logError(fmt::format("tap: \"{}\" {}", e.target, point.problem));
+        return;
+    }
+    input.onPointerDown(point.pixel);
+    m_tapLift = point.pixel;
 }
 
 void ScriptPlayer::apply(const script::Call& e) {

@@ -1,9 +1,12 @@
 #pragma once
-// Delivers input-script events to a running world: pointer, touches, keys and tilt go into the
-// input model; click, call, prefs, ad and quit act on the world directly.
+// Delivers input-script events to a running world: pointer, touches, keys, tilt and taps go into
+// the input model; click, call, prefs, ad and quit act on the world directly.
 #include "app/runner.h"
 #include "app/script.h"
 
+#include <glm/vec2.hpp>
+
+#include <optional>
 #include <span>
 
 namespace yb {
@@ -27,6 +30,7 @@ private:
     void apply(const script::KeyPress& e);
     void apply(const script::Tilt& e);
     void apply(const script::Click& e);
+    void apply(const script::Tap& e);
     void apply(const script::Call& e);
     void apply(const script::AdReady& e);
     void apply(const script::AdResult& e);
@@ -36,6 +40,7 @@ private:
     World& m_world;
     const GameHooks& m_game;
     bool m_quit = false;
+    std::optional<glm::vec2> m_tapLift; // where the last frame's tap comes up in this one
 };
 
 // The active object with this path from the root, else the first active object with this name,

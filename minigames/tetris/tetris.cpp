@@ -15,10 +15,6 @@ float roundEven(float _f) {
     return std::nearbyint(_f);
 }
 
-GameModeTetris* currentTetris() {
-    return dynamic_cast<GameModeTetris*>(GameMode::instance.get());
-}
-
 } // namespace
 
 // --- TetrisChecker ------------------------------------------------------------------------------
@@ -29,12 +25,12 @@ void TetrisChecker::visit(FieldVisitor& v) {
 }
 
 void TetrisChecker::onFirstFrame() {
-    m_tetris = currentTetris();
+    m_tetris = GameMode::current<GameModeTetris>();
 }
 
 bool TetrisChecker::bCanMove() const {
     // Before its first frame a checker of a block spawned this frame still finds the game mode.
-    GameModeTetris* tetris = m_tetris ? m_tetris.get() : currentTetris();
+    GameModeTetris* tetris = m_tetris ? m_tetris.get() : GameMode::current<GameModeTetris>();
     return tetris && tetris->bFree(transform().position() + m_v3Direction);
 }
 
@@ -70,7 +66,7 @@ void TetrisBlock::visit(FieldVisitor& v) {
 void TetrisBlock::onCreate() {
     TLBehaviour::onCreate();
     if (!m_transRotationCenter) m_transRotationCenter = m_transThis;
-    m_tetris = currentTetris();
+    m_tetris = GameMode::current<GameModeTetris>();
     if (m_tetris) m_cam = m_tetris->m_cam;
     if (m_cam) fCamDistance = -m_cam->transform().position().z;
     startRoutine(nextMove());

@@ -13,7 +13,7 @@ namespace yb {
 namespace {
 
 void addScore(int _iValue) {
-    if (auto* mode = GameModeWhack::current()) mode->addScore(_iValue);
+    if (auto* mode = GameMode::current<GameModeWhack>()) mode->addScore(_iValue);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ Routine WhackField::clearAfter(float _fSeconds) {
 
 void WhackField::clear() {
     stopAllRoutines();
-    if (auto* mode = GameModeWhack::current()) mode->clearField(*this);
+    if (auto* mode = GameMode::current<GameModeWhack>()) mode->clearField(*this);
 }
 
 void WhackField::whack() {
@@ -75,10 +75,6 @@ void WhackField::whack() {
 }
 
 // --- GameModeWhack ---------------------------------------------------------------------------
-
-GameModeWhack* GameModeWhack::current() {
-    return dynamic_cast<GameModeWhack*>(GameMode::instance.get());
-}
 
 void GameModeWhack::visit(FieldVisitor& v) {
     GameModeHighscore::visit(v);

@@ -76,9 +76,6 @@ public:
     float m_fMaxSpawnDelay = 2.0f; // wave interval at the start, seconds of scaled game time
     float m_fMinSpawnDelay = 1.0f; // wave interval at the end
 
-    // The current game mode when it is a GameModeWhack, else nullptr.
-    static GameModeWhack* current();
-
     void visit(FieldVisitor& v) override;
     // Also puts every field on the free list, in array order.
     void onCreate() override;

@@ -147,6 +147,43 @@ TEST_F(HighscoreTest, TheBackKeyPausesOnlyWhileRunning) {
     EXPECT_FALSE(shown(pause));
 }
 
+// The back key in the very frame the time runs out used to show "Paused" over "Time's up!".
+TEST_F(HighscoreTest, TheBackKeyInTheFrameTheRoundEndsLeavesItFinished) {
+    auto& mode = makeGame(1.0f);
+    startThroughMenu(mode);
+    run(1.0 - 1.0 / 60.0 - 0.5);
+    mode.setFTimeRemaining(0.001f);
+    pressBack();
+    run(0.5);
+    EXPECT_EQ(GameState::Finished, mode.eGameMode());
+    EXPECT_FALSE(shown(mode.m_menu->m_panelPause));
+    EXPECT_EQ(0.0f, timeScale());
+}
+
+TEST_F(HighscoreTest, PointsAfterTheFinishChangeNothing) {
+    auto& mode = makeGame();
+    startThroughMenu(mode);
+    mode.addScore(12);
+    mode.finishGame();
+    mode.addScore(5);
+    mode.addScore(-50);
+    EXPECT_EQ(12, mode.iScore());
+    EXPECT_EQ(12, GameScoreManager::s_iScoreCache);
+}
+
+// A new best left by "Calendar", a restart or the end of the program used to stay in memory.
+TEST_F(HighscoreTest, ABestStillPendingIsStoredWhenTheGameGoes) {
+    auto& mode = makeGame();
+    startThroughMenu(mode);
+    mode.addScore(430);
+    mode.finishGame();
+    EXPECT_EQ(0, GameScoreManager::iGetScore(GameKey::Whack)) << "pending while the result shows";
+    world.destroy(mode.object());
+    frame();
+    EXPECT_EQ(430, GameScoreManager::iGetScore(GameKey::Whack));
+    EXPECT_EQ(0, GameScoreManager::s_iScoreCache);
+}
+
 TEST_F(HighscoreTest, TimeStandsStillWhilePaused) {
     auto& mode = makeGame();
     startThroughMenu(mode);

@@ -10,6 +10,10 @@ using test::CountingMode;
 
 class GameModeTest : public test::GameSceneTest {};
 
+class OtherMode : public GameModeHighscore {
+    YB_COMPONENT(OtherMode)
+};
+
 TEST_F(GameModeTest, ASceneStartsFrozenInStartWithTheScreenKeptAwake) {
     auto& platform = static_cast<HeadlessPlatform&>(world.setService<Platform>(std::make_unique<HeadlessPlatform>()));
     auto& mode = makeGame();
@@ -36,8 +40,12 @@ TEST_F(GameModeTest, TheLastGameModeCreatedIsTheCurrentOne) {
     makeGame();
     auto& second = makeGame();
     EXPECT_EQ(&second, GameMode::instance.get());
+    EXPECT_EQ(&second, GameMode::current<CountingMode>());
+    EXPECT_EQ(&second, GameMode::current<GameModeHighscore>()) << "a base of the current mode";
+    EXPECT_EQ(nullptr, GameMode::current<OtherMode>()) << "another kind of mode";
     world.destroy(second.object());
     EXPECT_FALSE(GameMode::instance) << "a destroyed game mode reads as absent";
+    EXPECT_EQ(nullptr, GameMode::current<CountingMode>());
 }
 
 TEST_F(GameModeTest, EachStateCallsItsOwnHookEveryFrameWhateverTheTimeScale) {
@@ -106,7 +114,8 @@ TEST_F(GameModeTest, AResumeWaitsForItsDelayInRealTime) {
     EXPECT_EQ(0.0f, mode.m_fTimeScaleToggle);
 }
 
-TEST_F(GameModeTest, TwoResumeRequestsWithinTheDelayToggleTwice) {
+// Two taps on "Resume" used to toggle twice and leave the game paused with no panel on screen.
+TEST_F(GameModeTest, ASecondResumeWithinTheDelayIsIgnoredAndTheGameRuns) {
     auto& mode = makeGame();
     mode.buttonStartGame();
     mode.bTogglePause(0.5f);
@@ -115,9 +124,23 @@ TEST_F(GameModeTest, TwoResumeRequestsWithinTheDelayToggleTwice) {
     EXPECT_FALSE(mode.bTogglePause(0.5f)) << "still paused: a second resume";
     run(0.45);
     EXPECT_EQ(GameState::Running, mode.eGameMode());
+    run(1.0);
+    EXPECT_EQ(GameState::Running, mode.eGameMode()) << "nothing pauses it again";
+    EXPECT_EQ(1.0f, timeScale());
+    EXPECT_TRUE(mode.bTogglePause(0.5f)) << "a later pause works as ever";
+}
+
+TEST_F(GameModeTest, AFinishedGameIsNeverPaused) {
+    auto& mode = makeGame();
+    mode.buttonStartGame();
+    mode.bTogglePause(0.5f);
+    EXPECT_FALSE(mode.bTogglePause(0.5f)); // a resume under way when the round ends
+    mode.setEGameMode(GameState::Finished);
+    run(1.0);
+    EXPECT_EQ(GameState::Finished, mode.eGameMode());
+    EXPECT_FALSE(mode.bTogglePause(0.0f));
     run(0.1);
-    EXPECT_EQ(GameState::Paused, mode.eGameMode()) << "the second toggle pauses again";
-    EXPECT_EQ(0.0f, timeScale());
+    EXPECT_EQ(GameState::Finished, mode.eGameMode());
 }
 
 TEST_F(GameModeTest, TheBaseFinishReloadsTheCurrentSceneFromAnyState) {

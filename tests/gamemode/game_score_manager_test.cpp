@@ -48,13 +48,17 @@ TEST_F(ScoreStoreTest, ABetterScoreWaitsUntilItIsApplied) {
     EXPECT_FALSE(GameScoreManager::bApplyCachedScore()) << "applied once";
 }
 
-TEST_F(ScoreStoreTest, OnlyTheLastPendingScoreIsKept) {
+TEST_F(ScoreStoreTest, APendingBestGivesWayOnlyToAHigherOneOfItsGameOrIsStoredFirst) {
     store().setInt("GAME_SAW", 100);
     store().setInt("GAME_GAP", 50);
-    EXPECT_TRUE(GameScoreManager::bRegisterScore(GameKey::Saw, 150));
+    EXPECT_TRUE(GameScoreManager::bRegisterScore(GameKey::Saw, 430));
+    EXPECT_FALSE(GameScoreManager::bRegisterScore(GameKey::Saw, 180)) << "a weaker round after a restart";
+    EXPECT_FALSE(GameScoreManager::bRegisterScore(GameKey::Saw, 430));
+    EXPECT_EQ(430, GameScoreManager::s_iScoreCache);
+    EXPECT_TRUE(GameScoreManager::bRegisterScore(GameKey::Saw, 431));
     EXPECT_TRUE(GameScoreManager::bRegisterScore(GameKey::Gap, 80));
+    EXPECT_EQ(431, store().getInt("GAME_SAW")) << "the other game's best is stored, not lost";
     EXPECT_TRUE(GameScoreManager::bApplyCachedScore());
-    EXPECT_EQ(100, store().getInt("GAME_SAW"));
     EXPECT_EQ(80, store().getInt("GAME_GAP"));
 }
 

@@ -12,12 +12,22 @@
 //   T tilt X Y Z                    a tilt sensor reports this acceleration, in units of gravity
 //                                   (from then on the virtual tilt of pointer and keys is off)
 //   T click "Name or/Path"          press and release on the object with this name or path
+//   T tap "Name or/Path"            a primary-pointer press at the object's point on the screen,
+//                                   released there in the next frame (see below)
 //   T call "object" Component.operation   invoke a bindable operation on the named object
 //   T call * Component.operation    ... on the first active object carrying that component
 //   T ad ready                      the advertising service reports an advert ready
 //   T ad result completed|skipped|failed   the shown advert ends so
 //   T prefs                         print every stored key and value
 //   T quit                          end the run
+//
+// click calls the object's own press and release, whatever covers it. tap goes through the input
+// like a finger: the point is the centre of the object's colliders' world bounds (else its position)
+// seen through the main camera, or, under a UI root, the centre of its widget (else its position)
+// in that root's screen space; whatever is on top there (a button, a collider, game code reading the
+// pointer) gets the tap. A tap on an object that is missing, inactive, behind the camera or off the
+// screen, or while the pointer is down or was released in that frame (so the next tap comes two
+// frames later at the soonest), is an error line and presses nothing.
 //
 // Times are decimal numbers >= 0 and never go backwards; events at one time keep their order in
 // the file. Names in quotes may hold spaces, slashes and '#' but no quote; `*` unquoted means "the
@@ -75,6 +85,10 @@ struct Click {
     std::string target; // object name or path, never empty
     bool operator==(const Click&) const = default;
 };
+struct Tap {
+    std::string target; // object name or path, never empty
+    bool operator==(const Tap&) const = default;
+};
 struct Call {
     std::optional<std::string> object; // empty: the first active object carrying the component
     std::string component;
@@ -96,8 +110,8 @@ struct Quit {
     bool operator==(const Quit&) const = default;
 };
 
-using Action = std::variant<Press, Move, Release, TouchEvent, KeyPress, Tilt, Click, Call, AdReady, AdResult,
-                            Prefs, Quit>;
+using Action = std::variant<Press, Move, Release, TouchEvent, KeyPress, Tilt, Click, Tap, Call, AdReady,
+                            AdResult, Prefs, Quit>;
 
 } // namespace script
 

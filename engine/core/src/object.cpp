@@ -17,6 +17,12 @@ SceneObject::SceneObject(World& world, std::string name) : m_world(&world), m_na
 
 SceneObject::~SceneObject() = default;
 
+bool SceneObject::isBeingDestroyed() const {
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (o->m_pendingDestroy) return true;
+    return false;
+}
+
 std::string SceneObject::path() const {
     return m_parent ? m_parent->path() + "/" + m_name : m_name;
 }

@@ -481,7 +481,8 @@ void World::resumeRoutines() {
     const std::size_t n = m_tasks.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineTask& t = *m_tasks[i];
-        if (!t.stopped && waitIsOver(t)) resume(t);
+        // A sequence of an object on its way out would act for something already abandoned.
+        if (!t.stopped && !t.owner->object().isBeingDestroyed() && waitIsOver(t)) resume(t);
     }
     std::erase_if(m_tasks, [](auto& t) { return t->stopped && !t->root; });
 }

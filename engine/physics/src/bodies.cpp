@@ -169,6 +169,7 @@ void Physics::buildBody(Rigidbody& b) {
     b.refresh();
     b.setVelocity(b.m_velocity);
     b.setAngularVelocity(b.m_angularVelocity);
+    b.applyWaitingPushes();
 }
 
 void Physics::dropBody(Rigidbody& b) {

@@ -133,9 +133,10 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
 
 void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
     if (m_isKinematic) return;
-    if (!m_state) { // not simulated: only the instant modes can act, on the kept velocity
+    if (!m_state) { // not simulated yet: the instant modes act on the kept velocity, the others wait
         if (mode == ForceMode::Impulse) setVelocity(m_velocity + f / m_mass);
-        if (mode == ForceMode::VelocityChange) setVelocity(m_velocity + f);
+        else if (mode == ForceMode::VelocityChange) setVelocity(m_velocity + f);
+        else m_waitingPushes.push_back({f, mode, false});
         return;
     }
     btRigidBody& b = *m_state->body;
@@ -149,7 +150,11 @@ void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
-    if (m_isKinematic || !m_state) return;
+    if (m_isKinematic) return;
+    if (!m_state) { // the inertia is known once the body is built
+        m_waitingPushes.push_back({t, mode, true});
+        return;
+    }
     btRigidBody& b = *m_state->body;
     b.activate(true);
     // The mass-independent modes turn an angular acceleration into a torque through the inertia.
@@ -160,6 +165,14 @@ void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
     case ForceMode::Impulse: b.applyTorqueImpulse(detail::toBt(t)); break;
     case ForceMode::VelocityChange: b.applyTorqueImpulse(scaled); break;
     }
+}
+
+void Rigidbody::applyWaitingPushes() {
+    for (const Push& p : m_waitingPushes) {
+        if (p.torque) addTorque(p.value, p.mode);
+        else addForce(p.value, p.mode);
+    }
+    m_waitingPushes.clear();
 }
 
 void Rigidbody::addRelativeForce(const glm::vec3& f, ForceMode mode) {

@@ -92,6 +92,31 @@ TEST_F(Sequences, DeactivationAndDestructionStopDisablingDoesNot) {
     EXPECT_EQ(n, 4);
 }
 
+// Destroys its target in its per-frame step, as a tap handler does.
+struct Destroyer : Behaviour {
+    YB_COMPONENT(Destroyer)
+    SceneObject* target = nullptr;
+    void onFrame() override {
+        if (target) world().destroy(*std::exchange(target, nullptr));
+    }
+};
+
+TEST_F(Sequences, AnObjectWaitingToBeDestroyedRunsNoMoreSequencesNorDoItsChildren) {
+    auto& child = w.createObject("child", &obj.transform());
+    auto& childHost = child.addComponent<Host>();
+    bool own = false, childs = false, other = false;
+    host.startRoutine(after(wait::frame(), own));
+    childHost.startRoutine(after(wait::frame(), childs));
+    auto& killer = w.createObject("killer").addComponent<Destroyer>();
+    killer.startRoutine(after(wait::frame(), other));
+    killer.target = &obj;
+    frames(1);
+    EXPECT_FALSE(own);
+    EXPECT_FALSE(childs);
+    EXPECT_TRUE(other) << "the destroyer itself lives on";
+    EXPECT_EQ(nullptr, w.find("host"));
+}
+
 TEST_F(Sequences, StopAllStopsEveryOneAndStartingOnInactiveIsRefused) {
     int a = 0, b = 0;
     host.startRoutine(countFrames(a));

@@ -172,6 +172,43 @@ TEST_F(Bodies, TorqueInForceModeActsForOneStepOnly) {
     EXPECT_NEAR(b.angularVelocity().z, w1 + 2 / inertia, 0.1f);
 }
 
+// A clone pushed in the frame it was made has no Bullet body yet: the push must wait for it, and
+// then act exactly as on a body that has been stepped once already.
+TEST_F(Bodies, PushesGivenBeforeTheFirstStepActInIt) {
+    struct Case {
+        ForceMode mode;
+        bool torque;
+    };
+    for (const Case c : {Case{ForceMode::Force, false}, Case{ForceMode::Acceleration, false},
+                         Case{ForceMode::Force, true}, Case{ForceMode::Acceleration, true},
+                         Case{ForceMode::Impulse, true}, Case{ForceMode::VelocityChange, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << (c.torque ? " torque" : " force"));
+        auto push = [&](Rigidbody& b) {
+            if (c.torque) b.addTorque({0, 0, 3}, c.mode);
+            else b.addForce({3, 0, 0}, c.mode);
+        };
+        auto make = [&](const char* name) -> Rigidbody& {
+            Rigidbody& b = bodyBox(name, {0, 0, 0});
+            b.setUseGravity(false);
+            b.setMass(2);
+            b.setAngularDrag(0);
+            return b;
+        };
+        Rigidbody& early = make("early");
+        push(early);
+        steps(1);
+        Rigidbody& late = make("late");
+        steps(1);
+        push(late);
+        steps(1);
+        EXPECT_GT(glm::length(early.velocity()) + glm::length(early.angularVelocity()), 0.01f);
+        EXPECT_NEAR(early.velocity().x, late.velocity().x, 1e-5f);
+        EXPECT_NEAR(early.angularVelocity().z, late.angularVelocity().z, 1e-5f);
+        w.destroy(early.object());
+        w.destroy(late.object());
+    }
+}
+
 TEST_F(Bodies, DragSlowsByTheDocumentedFactorPerStep) {
     Rigidbody& b = bodyBox("b", {0, 0, 0});
     b.setUseGravity(false);

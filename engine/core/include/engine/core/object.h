@@ -32,6 +32,9 @@ public:
 
     // A template's own objects: they never run lifecycle steps and belong to no scene.
     bool isPrototype() const { return m_prototype; }
+    // Destroyed at the end of this frame, itself or with an ancestor: from now on its timed
+    // sequences no longer run.
+    bool isBeingDestroyed() const;
     bool survivesSceneLoads() const;
 
     World& world() const { return *m_world; }

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace yb {
 
@@ -78,7 +79,8 @@ public:
     glm::vec3 angularVelocity() const;
     void setAngularVelocity(const glm::vec3& w);
 
-    // World-space force / torque; wakes the body. Ignored by kinematic bodies.
+    // World-space force / torque; wakes the body. Ignored by kinematic bodies. Given before the
+    // body is in the simulation (a clone made this frame), it waits and acts in its first step.
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // The same, given in the body's own axes.
@@ -107,6 +109,13 @@ public:
 private:
     friend class Physics;
     void refresh(); // pushes changed properties into the live body
+    void applyWaitingPushes(); // once the body is in the simulation
+
+    struct Push {
+        glm::vec3 value{0.0f};
+        ForceMode mode = ForceMode::Force;
+        bool torque = false;
+    };
 
     float m_mass = 1.0f;
     bool m_useGravity = true;
@@ -118,6 +127,7 @@ private:
     glm::vec3 m_angularVelocity{0.0f};
     std::optional<glm::vec3> m_movePosition; // applied at the next fixed step
     std::optional<glm::quat> m_moveRotation;
+    std::vector<Push> m_waitingPushes; // forces and torques given before the body was built
 
     Physics* m_physics = nullptr;
     std::unique_ptr<detail::BodyState> m_state; // the live Bullet body, while in the simulation
