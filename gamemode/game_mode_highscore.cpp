@@ -59,6 +59,11 @@ void GameModeHighscore::setFTimeRemaining(float _fTime) {
     m_fTimeRemaining = _fTime;
 }
 
+void GameModeHighscore::startUpdate() {
+    // Before the start the back key leaves for where the player came from, as the card's button.
+    if (world().service<Input>().backPressed() && m_menu && m_menu->bStartShown()) m_menu->buttonFinishGame();
+}
+
 void GameModeHighscore::gameUpdate() {
     setFTimeRemaining(m_fTimeRemaining - world().time().dt);
     if (m_fTimeRemaining <= 0.0f) finishGame();

@@ -36,6 +36,7 @@ public:
     void onDestroy() override;
     void initGame() override;
     // Counts down, finishes at 0 and pauses on the back key; subclasses call it every frame.
+    void startUpdate() override;
     void gameUpdate() override;
     void finishGame() override;
     // After a new best: the leaderboard scene; otherwise a new game.

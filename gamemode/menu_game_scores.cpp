@@ -18,6 +18,8 @@ void MenuGameScores::visit(FieldVisitor& v) {
     v.field("m_labelTitle", m_labelTitle);
     v.field("m_labelScore", m_labelScore);
     v.field("m_labelDay", m_labelDay);
+    v.field("m_labelPlay", m_labelPlay);
+    v.field("m_labelPlayGerman", m_labelPlayGerman);
     v.op("nextGame", [this] { nextGame(); });
     v.op("previousGame", [this] { previousGame(); });
     v.op("buttonLoadLevel", [this] { buttonLoadLevel(); });
@@ -36,6 +38,7 @@ void MenuGameScores::updateDisplay() {
     const int day = order ? order->iLevelNumber(s_eKeyCurrent) : 1;
     const bool german = world().service<DeviceInfo>().isGerman();
     if (m_labelDay) m_labelDay->setText(fmt::format("{}{}:", german ? "Tag " : "Day ", day));
+    updatePlayLabels(!order || order->bCanAccessLevel(s_eKeyCurrent), day);
 
     const std::string name(gameKeyName(s_eKeyCurrent));
     if (name == m_strLoadedTexture) return;
@@ -47,6 +50,11 @@ void MenuGameScores::updateDisplay() {
     m_uiTexture->setTexture(resources.load<Picture>("games/" + name));
     kept = {};
     resources.unloadUnused();
+}
+
+void MenuGameScores::updatePlayLabels(bool _bOpen, int _iDay) {
+    if (m_labelPlay) m_labelPlay->setText(_bOpen ? "Play" : fmt::format("From {} December", _iDay));
+    if (m_labelPlayGerman) m_labelPlayGerman->setText(_bOpen ? "Spielen" : fmt::format("Ab {}. Dezember", _iDay));
 }
 
 void MenuGameScores::step(int _iDirection) {
@@ -70,7 +78,13 @@ void MenuGameScores::previousGame() { step(-1); }
 void MenuGameScores::buttonLoadLevel() {
     auto* order = LevelOrder::instance();
     auto* screen = LoadingScreen::instance();
-    if (order && screen) screen->load(order->getLevel(order->iLevelNumber(s_eKeyCurrent) - 1));
+    if (!order || !screen) return;
+    // The browser starts on day 4 whatever the date; its door's rule still holds.
+    if (!order->bCanAccessLevel(s_eKeyCurrent)) {
+        logLine(fmt::format("{} is not open yet", gameKeyName(s_eKeyCurrent)));
+        return;
+    }
+    screen->load(order->getLevel(order->iLevelNumber(s_eKeyCurrent) - 1));
 }
 
 } // namespace yb

@@ -21,22 +21,28 @@ public:
     Ref<UiLabel> m_labelTitle;
     Ref<UiLabel> m_labelScore;
     Ref<UiLabel> m_labelDay;
+    // The play button's English and German labels: "Play" once the game's day has come, the date
+    // its door opens before.
+    Ref<UiLabel> m_labelPlay;
+    Ref<UiLabel> m_labelPlayGerman;
     std::string m_strLoadedTexture; // the picture loaded now; empty, so a new browser loads one
 
     void visit(FieldVisitor& v) override;
     void onFirstFrame() override { updateDisplay(); }
 
-    // Title, best score and "Day n:" ("Tag n:" in German); the picture only when the game changed.
+    // Title, best score, "Day n:" ("Tag n:" in German) and the play button's text; the picture
+    // only when the game changed.
     void updateDisplay();
     // To the next (previous) open day, wrapping round the table; day 1 is always open.
     void nextGame();
     void previousGame();
-    // Loads the shown game's scene; the access rule is not asked here.
+    // Loads the shown game's scene if its door may open today; before its day nothing.
     void buttonLoadLevel();
     static std::string strTitleFromKey(GameKey _eKey);
 
 private:
     void step(int _iDirection);
+    void updatePlayLabels(bool _bOpen, int _iDay);
 };
 
 } // namespace yb

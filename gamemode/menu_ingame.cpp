@@ -96,6 +96,7 @@ void MenuIngame::showScore(int _iScore) {
 }
 
 void MenuIngame::startGame() {
+    m_bStarting = true;
     buttonSound();
     show(m_panelStart, false);
     startRoutine(delayStart(m_panelStart ? m_panelStart->fDelay() : 0.0f));

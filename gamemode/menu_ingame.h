@@ -55,6 +55,8 @@ public:
 
     // Bound to the menu's buttons.
     void startGame();
+    // The start card is up and its button not pressed yet.
+    bool bStartShown() const { return m_panelStart && !m_bStarting; }
     void restart();
     void buttonFinishGame();
     void buttonSkipAd();
@@ -71,6 +73,9 @@ public:
     void adCallback(AdResult _eResult);
 
     void onAdFinished(std::string_view _strPlacement, AdResult _eResult) override;
+
+private:
+    bool m_bStarting = false;
 };
 
 // A countdown shown as a filling sprite; at its end the finished game is left as its result

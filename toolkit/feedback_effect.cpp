@@ -1,5 +1,7 @@
 #include "toolkit/feedback_effect.h"
 
+#include "engine/physics/collider.h"
+
 namespace yb {
 
 void SpecialEffect::visit(FieldVisitor& v) {
@@ -43,6 +45,31 @@ void SpecialEffect::playOneOfEach() {
 
 void SpecialEffect::playClip(const Res<AudioClip>& clip) {
     if (m_audioSource && clip) m_audioSource->playOneShot(clip);
+}
+
+void EffectOnTrigger::visit(FieldVisitor& v) {
+    Behaviour::visit(v);
+    v.field("m_effect", m_effect);
+}
+
+void EffectOnTrigger::onTriggerEnter(Collider& _other) {
+    if (!m_effect) return;
+    m_effect->transform().setPosition(_other.transform().position());
+    m_effect->play();
+}
+
+void ColorCycle::visit(FieldVisitor& v) {
+    Behaviour::visit(v);
+    v.field("m_arColors", m_arColors);
+    v.field("m_arRenderers", m_arRenderers);
+}
+
+void ColorCycle::onCreate() {
+    if (m_arColors.empty()) return;
+    const std::size_t i = static_cast<std::size_t>(s_iNext) % m_arColors.size();
+    s_iNext = static_cast<int>((i + 1) % m_arColors.size());
+    for (auto& renderer : m_arRenderers)
+        if (renderer) renderer->material->setColor(m_arColors[i]);
 }
 
 } // namespace yb

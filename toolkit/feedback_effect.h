@@ -1,8 +1,10 @@
 #pragma once
 // Feedback for a tap, a break or a finish: particle effects and sounds, all at once or one of
-// each at random, optionally detached first so they outlive their owner.
+// each at random, optionally detached first so they outlive their owner; and the same feedback
+// where something enters a trigger volume (a catch, a miss).
 #include "engine/audio/source.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/renderers.h"
 #include "toolkit/tl_behaviour.h"
 
 #include <vector>
@@ -27,6 +29,30 @@ private:
     void playAll();
     void playOneOfEach();
     void playClip(const Res<AudioClip>& clip);
+};
+
+// Plays an effect where a collider enters its trigger volume: the effect's object moves to the
+// entering object first, so one effect shows every catch or miss where it happened.
+class EffectOnTrigger : public Behaviour {
+    YB_COMPONENT(EffectOnTrigger)
+public:
+    Ref<SpecialEffect> m_effect;
+
+    void visit(FieldVisitor& v) override;
+    void onTriggerEnter(Collider& _other) override;
+};
+
+// Tints its renderers with the next colour of its list at creation, so that clones of one
+// template come in turn in every colour without drawing on the game's random numbers.
+class ColorCycle : public Behaviour {
+    YB_COMPONENT(ColorCycle)
+public:
+    static inline int s_iNext = 0; // shared by every cycle: the next colour to hand out
+    std::vector<Color> m_arColors;
+    std::vector<Ref<MeshRenderer>> m_arRenderers;
+
+    void visit(FieldVisitor& v) override;
+    void onCreate() override;
 };
 
 } // namespace yb

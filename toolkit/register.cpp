@@ -41,6 +41,8 @@ void registerToolkitComponents() {
     r.add<CollisionTween>();
     r.add<CamShake>();
     r.add<SpecialEffect>();
+    r.add<EffectOnTrigger>();
+    r.add<ColorCycle>();
     r.add<CopyPosition>();
     r.add<TransFollow>();
     r.add<FindAndSetParent>();

@@ -36,6 +36,12 @@ struct GameObjectExtensions {
         return instantiate(_go, _prefab, _transParent, objectOf(*_prefab).name() + "(Clone)", _v3Pos, _quat);
     }
 
+    // The T on a template's root object; nullptr for no template, an empty one or one without a T.
+    template <class T>
+    static T* rootComponent(const Res<Template>& _tpl) {
+        return _tpl && _tpl->root ? _tpl->root->getComponent<T>() : nullptr;
+    }
+
 private:
     static SceneObject& objectOf(SceneObject& _o) { return _o; }
     static SceneObject& objectOf(const Component& _c) { return _c.object(); }

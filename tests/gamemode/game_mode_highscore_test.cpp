@@ -124,10 +124,6 @@ TEST_F(HighscoreTest, AddScoreNeverGoesBelowZeroAndDrivesTheCombo) {
 TEST_F(HighscoreTest, TheBackKeyPausesOnlyWhileRunning) {
     auto& mode = makeGame();
     auto& pause = mode.m_menu->m_panelPause;
-    pressBack();
-    EXPECT_EQ(GameState::Start, mode.eGameMode()) << "before the start";
-    EXPECT_FALSE(shown(pause));
-
     startThroughMenu(mode);
     pressBack();
     EXPECT_EQ(GameState::Paused, mode.eGameMode());
@@ -182,6 +178,24 @@ TEST_F(HighscoreTest, ABestStillPendingIsStoredWhenTheGameGoes) {
     frame();
     EXPECT_EQ(430, GameScoreManager::iGetScore(GameKey::Whack));
     EXPECT_EQ(0, GameScoreManager::s_iScoreCache);
+}
+
+// The start card used to have no way back: the player had to start, pause and leave.
+TEST_F(HighscoreTest, BeforeTheStartTheBackKeyGoesBackAndAfterThePressItWaits) {
+    auto& mode = makeGame<GameModeHighscore>();
+    screen->m_strSceneBack = "menu_levels";
+    pressBack();
+    EXPECT_EQ(GameState::Start, mode.eGameMode());
+    EXPECT_FALSE(shown(mode.m_menu->m_panelPause));
+    EXPECT_EQ("menu_levels", screen->m_strLoadScene);
+
+    LoadingScreen::s_eLoadingState = LoadingScreen::LoadingState::Finished;
+    screen->m_strLoadScene.clear();
+    mode.m_menu->startGame();
+    pressBack(); // in the start card's slide-out: the start goes on
+    run(0.5);
+    EXPECT_EQ(GameState::Running, mode.eGameMode());
+    EXPECT_TRUE(screen->m_strLoadScene.empty());
 }
 
 TEST_F(HighscoreTest, TimeStandsStillWhilePaused) {

@@ -84,12 +84,25 @@ TEST_F(LeaderboardTest, APictureLoadsOnlyWhenTheGameChanges) {
     EXPECT_EQ((std::vector<std::string>{"Load Texture: Drop", "Load Texture: RushHour"}), log.lines);
 }
 
-TEST_F(LeaderboardTest, PlayLoadsTheShownGameWithoutAskingTheCalendar) {
+// Play used to load any shown game, even one whose door stays shut for days yet.
+TEST_F(LeaderboardTest, PlayLoadsTheShownGameOnlyOnceItsDayHasCome) {
     auto& screen = world.createObject("LoadingScreen").addComponent<LoadingScreen>();
     MenuGameScores& scores = browser();
+    scores.m_labelPlay = &world.createObject("Play").addComponent<UiLabel>();
+    scores.m_labelPlayGerman = &world.createObject("Spielen").addComponent<UiLabel>();
     MenuGameScores::s_eKeyCurrent = GameKey::Christmas; // day 24, closed on 10 December
+    scores.updateDisplay();
     scores.buttonLoadLevel();
-    EXPECT_EQ("game_Christmas", screen.m_strLoadScene);
+    EXPECT_EQ("", screen.m_strLoadScene);
+    EXPECT_EQ("From 24 December", scores.m_labelPlay->text());
+    EXPECT_EQ("Ab 24. Dezember", scores.m_labelPlayGerman->text());
+
+    MenuGameScores::s_eKeyCurrent = GameKey::Wrapping; // day 5
+    scores.updateDisplay();
+    scores.buttonLoadLevel();
+    EXPECT_EQ("game_Wrapping", screen.m_strLoadScene);
+    EXPECT_EQ("Play", scores.m_labelPlay->text());
+    EXPECT_EQ("Spielen", scores.m_labelPlayGerman->text());
 }
 
 TEST_F(LeaderboardTest, TheScreenStoresThePendingBestOnceAtCreation) {

@@ -7,9 +7,11 @@
 #include "engine/audio/clip_loader.h"
 #include "engine/audio/register.h"
 #include "engine/core.h"
+#include "engine/data/file_scenes.h"
 #include "engine/data/resources.h"
 #include "engine/input/input.h"
 #include "engine/particles/register.h"
+#include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/register.h"
 #include "engine/store/store.h"
@@ -128,6 +130,16 @@ protected:
         if (configure) configure(mode);
         world.bringToLife(object);
         return mode;
+    }
+    // A game scene from the data files, built as the game builds it; its game mode as a T, or
+    // nullptr. Checks the whole wiring of a scene: its references, templates and layers.
+    template <class T>
+    T* loadGameScene(const std::string& name) {
+        registerPhysicsComponents();
+        world.setSceneSource(std::make_unique<FileScenes>(world.service<Resources>()));
+        world.loadScene(name);
+        frame();
+        return GameMode::current<T>();
     }
     // The main camera: at `position` looking along +z; orthographic with half height `size`, or
     // perspective when size is 0.

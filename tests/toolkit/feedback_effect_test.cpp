@@ -1,6 +1,7 @@
 #include "toolkit/feedback_effect.h"
 
 #include "engine/audio/source.h"
+#include "engine/physics.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,49 @@ TEST_F(SpecialEffectTest, DetachedEffectOutlivesItsOwner) {
     ASSERT_TRUE(handle);
     EXPECT_EQ(glm::vec3(4, 5, 6), handle->object().transform().position());
     EXPECT_EQ(1, playing(*handle));
+}
+
+// Two bodies fall into a trigger volume one after the other: the effect bursts where each entered.
+TEST_F(SpecialEffectTest, EffectOnTriggerBurstsWhereEachBodyEntered) {
+    auto& fx = makeEffect(1, false);
+    fx.m_bAllAtOnce = true;
+    auto& zone = world.createObject("zone", nullptr, false);
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize({20, 1, 4});
+    box.setTrigger(true);
+    zone.addComponent<EffectOnTrigger>().m_effect = &fx;
+    world.bringToLife(zone);
+    for (float x : {-3.0f, 5.0f}) {
+        auto& falling = world.createObject("falling");
+        falling.transform().setPosition({x, 1.5f + (x > 0 ? 2.0f : 0.0f), 0});
+        falling.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
+        falling.addComponent<Rigidbody>();
+    }
+    std::vector<float> movedTo;
+    for (int i = 0; i < 80; ++i) {
+        world.frame(1.0f / 60.0f);
+        const float x = fx.transform().position().x;
+        if (x != (movedTo.empty() ? 0.0f : movedTo.back())) movedTo.push_back(x);
+    }
+    EXPECT_EQ((std::vector<float>{-3.0f, 5.0f}), movedTo);
+    EXPECT_EQ(1, playing(fx));
+}
+
+// Clones of one template take the colours in turn, and a later list starts where the cycle stands.
+TEST(ColorCycleTest, EachCloneTakesTheNextColour) {
+    World world;
+    ColorCycle::s_iNext = 0;
+    auto tpl = world.createPrototype("present");
+    auto& paper = world.createObject("paper", &tpl->transform(), false).addComponent<MeshRenderer>();
+    auto& cycle = tpl->addComponent<ColorCycle>();
+    const Color red{0.8f, 0.1f, 0.2f, 1}, green{0.1f, 0.5f, 0.3f, 1}, gold{0.9f, 0.7f, 0.2f, 1};
+    cycle.m_arColors = {red, green, gold};
+    cycle.m_arRenderers = {&paper};
+    std::vector<Color> seen;
+    for (int i = 0; i < 4; ++i)
+        seen.push_back(world.instantiate(*tpl).transform().child(0).object().getComponent<MeshRenderer>()->material->color());
+    EXPECT_EQ((std::vector<Color>{red, green, gold, red}), seen);
+    EXPECT_EQ(Color(1, 1, 1, 1), paper.material->color()); // the template keeps its own
 }
 
 } // namespace

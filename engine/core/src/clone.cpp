@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <unordered_map>
 #include <variant>
@@ -18,70 +19,117 @@ using Cell = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, g
 
 class Recorder final : public FieldVisitor {
 public:
+    // With `names`, each cell's field name goes there too (to line up another type's fields).
+    explicit Recorder(std::vector<std::string>* names = nullptr) : m_names(names) {}
     std::vector<Cell> tape;
 
-    void value(std::string_view, bool& v) override { tape.emplace_back(v); }
-    void value(std::string_view, int& v) override { tape.emplace_back(v); }
-    void value(std::string_view, float& v) override { tape.emplace_back(v); }
-    void value(std::string_view, std::string& v) override { tape.emplace_back(v); }
-    void value(std::string_view, glm::vec2& v) override { tape.emplace_back(v); }
-    void value(std::string_view, glm::vec3& v) override { tape.emplace_back(v); }
-    void value(std::string_view, glm::quat& v) override { tape.emplace_back(v); }
-    void value(std::string_view, Color& v) override { tape.emplace_back(v); }
-    void value(std::string_view, Curve& v) override { tape.emplace_back(v); }
-    void reference(std::string_view, RefSlot& s) override { tape.emplace_back(s.ref.target()); }
-    void resource(std::string_view, ResourceSlot& s) override { tape.emplace_back(s.ptr); }
-    void enumeration(std::string_view, EnumSlot& s) override { tape.emplace_back(s.get()); }
+    void value(std::string_view n, bool& v) override { put(n, v); }
+    void value(std::string_view n, int& v) override { put(n, v); }
+    void value(std::string_view n, float& v) override { put(n, v); }
+    void value(std::string_view n, std::string& v) override { put(n, v); }
+    void value(std::string_view n, glm::vec2& v) override { put(n, v); }
+    void value(std::string_view n, glm::vec3& v) override { put(n, v); }
+    void value(std::string_view n, glm::quat& v) override { put(n, v); }
+    void value(std::string_view n, Color& v) override { put(n, v); }
+    void value(std::string_view n, Curve& v) override { put(n, v); }
+    void reference(std::string_view n, RefSlot& s) override { put(n, s.ref.target()); }
+    void resource(std::string_view n, ResourceSlot& s) override { put(n, s.ptr); }
+    void enumeration(std::string_view n, EnumSlot& s) override { put(n, s.get()); }
     void list(std::string_view name, ListSlot& s) override {
-        tape.emplace_back(s.size());
+        put(name, s.size());
         for (std::size_t i = 0; i < s.size(); ++i) s.element(*this, i, name);
-    }
-    void structure(std::string_view, StructSlot& s) override { s.visit(*this); }
-};
-
-class Player final : public FieldVisitor {
-public:
-    Player(const std::vector<Cell>& tape, const Remap& remap) : m_tape(tape), m_remap(remap) {}
-
-    void value(std::string_view, bool& v) override { take(v); }
-    void value(std::string_view, int& v) override { take(v); }
-    void value(std::string_view, float& v) override { take(v); }
-    void value(std::string_view, std::string& v) override { take(v); }
-    void value(std::string_view, glm::vec2& v) override { take(v); }
-    void value(std::string_view, glm::vec3& v) override { take(v); }
-    void value(std::string_view, glm::quat& v) override { take(v); }
-    void value(std::string_view, Color& v) override { take(v); }
-    void value(std::string_view, Curve& v) override { take(v); }
-    void reference(std::string_view, RefSlot& s) override {
-        Referencable* target = nullptr;
-        take(target);
-        auto it = m_remap.find(target);
-        s.ref.reset(it != m_remap.end() ? it->second : target);
-    }
-    void resource(std::string_view, ResourceSlot& s) override { take(s.ptr); }
-    void enumeration(std::string_view, EnumSlot& s) override {
-        int v = 0;
-        take(v);
-        s.set(v);
-    }
-    void list(std::string_view name, ListSlot& s) override {
-        std::size_t n = 0;
-        take(n);
-        s.resize(n);
-        for (std::size_t i = 0; i < n; ++i) s.element(*this, i, name);
     }
     void structure(std::string_view, StructSlot& s) override { s.visit(*this); }
 
 private:
     template <class T>
-    void take(T& out) {
-        // Both sides run the same visit() of the same type, so the tape always lines up.
-        out = std::get<T>(m_tape.at(m_at++));
+    void put(std::string_view name, const T& v) {
+        tape.emplace_back(v);
+        if (m_names) m_names->emplace_back(name);
+    }
+    std::vector<std::string>* m_names;
+};
+
+class Player final : public FieldVisitor {
+public:
+    // With `names`, the tape comes from another type: it plays into the leading fields that match
+    // it by name and kind, the rest keep their values, and fits() tells whether it lined up.
+    Player(const std::vector<Cell>& tape, const Remap& remap, const std::vector<std::string>* names = nullptr)
+        : m_tape(tape), m_remap(remap), m_names(names) {}
+
+    // Every cell was played, each into a field of its name and kind.
+    bool fits() const { return !m_misfit && m_at == m_tape.size(); }
+
+    void value(std::string_view n, bool& v) override { take(n, v); }
+    void value(std::string_view n, int& v) override { take(n, v); }
+    void value(std::string_view n, float& v) override { take(n, v); }
+    void value(std::string_view n, std::string& v) override { take(n, v); }
+    void value(std::string_view n, glm::vec2& v) override { take(n, v); }
+    void value(std::string_view n, glm::vec3& v) override { take(n, v); }
+    void value(std::string_view n, glm::quat& v) override { take(n, v); }
+    void value(std::string_view n, Color& v) override { take(n, v); }
+    void value(std::string_view n, Curve& v) override { take(n, v); }
+    void reference(std::string_view n, RefSlot& s) override {
+        Referencable* target = nullptr;
+        if (!take(n, target)) return;
+        auto it = m_remap.find(target);
+        s.ref.reset(it != m_remap.end() ? it->second : target);
+    }
+    void resource(std::string_view n, ResourceSlot& s) override { take(n, s.ptr); }
+    void enumeration(std::string_view n, EnumSlot& s) override {
+        int v = 0;
+        if (take(n, v)) s.set(v);
+    }
+    void list(std::string_view name, ListSlot& s) override {
+        std::size_t count = 0;
+        if (!take(name, count)) return;
+        s.resize(count);
+        for (std::size_t i = 0; i < count; ++i) s.element(*this, i, name);
+    }
+    void structure(std::string_view, StructSlot& s) override { s.visit(*this); }
+
+private:
+    template <class T>
+    bool take(std::string_view name, T& out) {
+        // Cloning: both sides run the same visit() of the same type, so the tape always lines up.
+        if (!m_names) {
+            out = std::get<T>(m_tape.at(m_at++));
+            return true;
+        }
+        if (m_misfit || m_at == m_tape.size()) return false;
+        const T* cell = std::get_if<T>(&m_tape[m_at]);
+        if (!cell || (*m_names)[m_at] != name) {
+            m_misfit = true;
+            return false;
+        }
+        out = *cell;
+        ++m_at;
+        return true;
     }
     const std::vector<Cell>& m_tape;
     const Remap& m_remap;
+    const std::vector<std::string>* m_names;
     std::size_t m_at = 0;
+    bool m_misfit = false;
 };
+
+// Points the handles of `o` and its descendants that hold `from` at `to`. Only components that
+// hold it are played back, so no other value is written.
+void redirectHandles(SceneObject& o, const Referencable* from, Referencable* to) {
+    const Remap remap{{from, to}};
+    auto holdsFrom = [from](const Cell& cell) {
+        auto* target = std::get_if<Referencable*>(&cell);
+        return target && *target == from;
+    };
+    for (auto& c : o.components()) {
+        Recorder rec;
+        c->visit(rec);
+        if (std::none_of(rec.tape.begin(), rec.tape.end(), holdsFrom)) continue;
+        Player play(rec.tape, remap);
+        c->visit(play);
+    }
+    for (auto& child : o.children()) redirectHandles(*child, from, to);
+}
 
 struct Pair {
     Component* from;
@@ -136,6 +184,38 @@ SceneObject* World::instantiate(const Template& tpl, Transform* parent, bool liv
         return nullptr;
     }
     return &instantiate(*tpl.root, parent, live);
+}
+
+bool World::replaceComponent(Component& original, std::shared_ptr<Component> replacement, std::string& error) {
+    SceneObject& o = original.object();
+    if (o.m_live) {
+        error = fmt::format("'{}' is live; only an object being assembled can have a component replaced", o.path());
+        return false;
+    }
+    if (&original == &o.transform()) {
+        error = "a transform cannot be replaced";
+        return false;
+    }
+    std::vector<std::string> names;
+    Recorder rec(&names);
+    original.visit(rec);
+    replacement->m_object = &o;
+    const Remap none;
+    Player play(rec.tape, none, &names);
+    replacement->visit(play);
+    if (!play.fits()) {
+        error = fmt::format("{} does not extend {}: its fields do not begin with {}'s", replacement->typeName(),
+                            original.typeName(), original.typeName());
+        return false;
+    }
+    auto slot = std::find_if(o.m_components.begin(), o.m_components.end(),
+                             [&](auto& c) { return c.get() == &original; });
+    std::shared_ptr<Component> old = std::exchange(*slot, replacement);
+    SceneObject* top = &o;
+    while (top->m_parent) top = top->m_parent;
+    redirectHandles(*top, old.get(), replacement.get()); // while handles still read the original
+    old->m_destroyed = true;
+    return true;
 }
 
 Component* World::counterpart(const Component& original, SceneObject& clone) const {

@@ -90,5 +90,85 @@ TEST(Clone, InactiveOriginalGivesInactiveClone) {
     EXPECT_TRUE(j.empty());
 }
 
+// A more specific probe, as a game's mode is a more specific game mode.
+class BigProbe : public Probe {
+    YB_COMPONENT(BigProbe)
+public:
+    float extra = 0.5f;
+    void visit(FieldVisitor& v) override {
+        Probe::visit(v);
+        v.field("extra", extra);
+    }
+};
+
+// Same first fields as a probe, then one of another kind under a probe's field name.
+class OddProbe : public Behaviour {
+    YB_COMPONENT(OddProbe)
+public:
+    std::string tag;
+    float value = 0;
+    void visit(FieldVisitor& v) override {
+        Behaviour::visit(v);
+        v.field("tag", tag);
+        v.field("value", value);
+    }
+};
+
+TEST(Clone, AReplacementTakesTheValuesTheHandlesAndThePlaceOfTheOriginal) {
+    Journal j;
+    World w;
+    SceneObject& root = w.createObject("root", nullptr, false);
+    SceneObject& kid = w.createObject("kid", &root.transform(), false);
+    auto& original = root.addComponent<Probe>();
+    root.addComponent<Probe>().tag = "second";
+    original.tag = "o";
+    original.value = 7;
+    original.target = &kid;
+    original.peer = &original;
+    original.setEnabled(false);
+    auto& kidProbe = kid.addComponent<Probe>();
+    kidProbe.peer = &original;
+    Ref<Probe> held = &original;
+
+    auto big = std::make_shared<BigProbe>();
+    std::string error;
+    ASSERT_TRUE(w.replaceComponent(original, big, error)) << error;
+    EXPECT_EQ(root.components().at(1).get(), big.get()); // after the transform, before the second probe
+    EXPECT_EQ(&big->object(), &root);
+    EXPECT_EQ(big->tag, "o");
+    EXPECT_EQ(big->value, 7);
+    EXPECT_EQ(big->target.get(), &kid);
+    EXPECT_EQ(big->peer.get(), big.get());
+    EXPECT_FALSE(big->enabled());
+    EXPECT_EQ(big->extra, 0.5f);
+    EXPECT_EQ(kidProbe.peer.get(), big.get());
+    EXPECT_EQ(held.get(), nullptr); // a handle outside the hierarchy reads the original as gone
+
+    Probe::shared = &j;
+    big->setEnabled(true);
+    w.bringToLife(root);
+    EXPECT_EQ(j, (Journal{"o:create", "o:enable", "second:create", "second:enable", "p:create", "p:enable"}));
+    Probe::shared = nullptr;
+}
+
+TEST(Clone, AReplacementThatDoesNotExtendTheOriginalChangesNothing) {
+    World w;
+    SceneObject& root = w.createObject("root", nullptr, false);
+    auto& original = root.addComponent<Probe>();
+    original.value = 3;
+    std::string error;
+    EXPECT_FALSE(w.replaceComponent(original, std::make_shared<OddProbe>(), error));
+    EXPECT_EQ(error, "OddProbe does not extend Probe: its fields do not begin with Probe's");
+    // Nor the other way round: a base lacks the fields of the type it would replace.
+    auto& big = root.addComponent<BigProbe>();
+    EXPECT_FALSE(w.replaceComponent(big, std::make_shared<Probe>(), error));
+    EXPECT_EQ(root.components().at(1).get(), &original);
+    EXPECT_EQ(original.value, 3);
+
+    SceneObject& live = w.createObject("live");
+    EXPECT_FALSE(w.replaceComponent(live.addComponent<Probe>(), std::make_shared<BigProbe>(), error));
+    EXPECT_EQ(error, "'live' is live; only an object being assembled can have a component replaced");
+}
+
 } // namespace
 } // namespace yb::test

@@ -93,11 +93,25 @@ public:
     }
 };
 
+// A more specific marker, as a game's mode is a more specific game mode.
+class Stamp : public Marker {
+    YB_COMPONENT(Stamp)
+public:
+    int m_iInk = 1;
+    Ref<Marker> m_partner;
+    void visit(FieldVisitor& v) override {
+        Marker::visit(v);
+        v.field("m_iInk", m_iInk);
+        v.field("m_partner", m_partner);
+    }
+};
+
 class DataTest : public ::testing::Test {
 protected:
     DataTest() : root(makeRoot()) {
         ComponentRegistry::instance().add<Everything>();
         ComponentRegistry::instance().add<Marker>();
+        ComponentRegistry::instance().add<Stamp>();
         world = std::make_unique<World>();
         world->service<Resources>().setRoots({root});
         oldSink = setLogSink([this](LogLevel level, std::string_view text) {

@@ -10,7 +10,9 @@ namespace {
 const char* kSeedScene = R"({"objects": [
   {"name": "UI Root", "layer": 5, "transform": {"position": [0, 1, 2], "rotation": [0, 0, 45], "scale": [1, 1, 1]},
    "children": [{"name": "Panel Start", "components": [{"type": "Marker", "m_iId": 3}]}]},
-  {"template": "mole", "name": "Mole", "overrides": [{"path": "Hat", "type": "Marker", "m_iId": 2}]},
+  {"template": "mole", "name": "Mole", "overrides": [{"path": "Hat", "type": "Marker", "m_iId": 2}],
+   "components": [{"type": "Stamp", "replaces": "Marker", "m_iInk": 2, "m_partner": {"ref": "Mole/Hat"}},
+                  {"path": "Hat", "type": "Everything", "m_go": {"ref": "Game"}}]},
   {"name": "Game", "components": [{"type": "Everything", "m_bFlag": true, "m_iCount": 4, "m_fSpeed": 0.5,
      "m_strName": "x", "m_v2": [1, 2], "m_v3": [1, 2, 3], "m_q": [0, 90, 0], "m_color": "#102030",
      "m_ac": [{"time": 0, "value": 0}, {"time": 1, "value": 1, "in": 2}], "m_eMood": "Merry",
@@ -23,7 +25,8 @@ const char* kSeedScene = R"({"objects": [
 TEST_F(DataTest, MutatedScenesNeverCrashAndReportAgainstTheFile) {
     write("resources/notes.txt", "x");
     write("templates/mole.json",
-          R"({"name": "mole", "children": [{"name": "Hat", "components": [{"type": "Marker"}]}]})");
+          R"({"name": "mole", "components": [{"type": "Marker"}],
+              "children": [{"name": "Hat", "components": [{"type": "Marker"}]}]})");
     ASSERT_EQ(scene(kSeedScene).size(), 3u);
     ASSERT_TRUE(errors.empty()) << errors.front();
     Mutator mutator(20261201, "{}[]\",:0123456789.-etrufnalx \\");

@@ -104,5 +104,73 @@ TEST_F(Templates, BadOverridesAreOneLineEach) {
     }
 }
 
+// A frame as game scenes use it: a base component with the shared values, watched from inside.
+const char* kFrame = R"({"name": "frame", "children": [
+    {"name": "Game", "components": [{"type": "Marker", "m_iId": 3}]},
+    {"name": "Watcher", "components": [{"type": "Stamp", "m_partner": {"ref": "frame/Game"}}]}]})";
+
+TEST_F(Templates, InstancesAddComponentsAndReplaceTheTemplatesWithMoreSpecificTypes) {
+    write("templates/frame.json", kFrame);
+    auto roots = scene(R"({"objects": [
+        {"template": "frame", "components": [
+            {"path": "Game", "type": "Stamp", "replaces": "Marker", "m_iInk": 5},
+            {"path": "Game", "type": "Everything", "m_go": {"ref": "Outside"}}]},
+        {"name": "Outside", "components": [{"type": "Stamp", "m_partner": {"ref": "frame/Game"}}]}]})");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(roots.size(), 2u);
+    SceneObject& game = *roots[0]->findChild("Game");
+    ASSERT_EQ(game.components().size(), 3u);
+    auto* stamp = dynamic_cast<Stamp*>(game.components()[1].get()); // where the marker was
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->m_iId, 3); // the template's value
+    EXPECT_EQ(stamp->m_iInk, 5);
+    EXPECT_EQ(game.getComponent<Everything>()->m_go.get(), roots[1]);
+    // Handles from inside the template and from the scene reach the replacement.
+    EXPECT_EQ(roots[0]->findChild("Watcher")->getComponent<Stamp>()->m_partner.get(), stamp);
+    EXPECT_EQ(roots[1]->getComponent<Stamp>()->m_partner.get(), stamp);
+    // The template keeps its own marker.
+    auto tpl = resources().load<Template>("frame");
+    EXPECT_EQ(tpl->root->findChild("Game")->components()[1]->typeName(), std::string("Marker"));
+}
+
+struct InstanceError {
+    const char* keys; // the instance's keys after its name
+    const char* line;
+};
+
+TEST_F(Templates, BadInstanceComponentsAreOneLineEach) {
+    const InstanceError cases[] = {
+        {R"("components": [{"path": "Hat", "type": "Stamp", "replaces": "Stamp"}])",
+         "scenes/t.json: M/Hat: Stamp: cannot replace Stamp: the template has no Stamp here"},
+        {R"("components": [{"path": "Hat", "type": "Everything", "replaces": "Marker"}])",
+         "scenes/t.json: M/Hat: Everything: cannot replace Marker: Everything does not extend Marker: its fields "
+         "do not begin with Marker's"},
+        {R"("components": [{"type": "Stamp", "replaces": "Transform"}])",
+         "scenes/t.json: M: Stamp: cannot replace Transform: a transform cannot be replaced"},
+        {R"("components": [{"type": "Marker"}, {"type": "Stamp", "replaces": "Marker"}])",
+         "scenes/t.json: M: Stamp: cannot replace Marker: the template has no Marker here"},
+        {R"("components": [{"type": "Marker"}], "overrides": [{"type": "Marker", "m_iId": 2}])",
+         "scenes/t.json: M: Marker: added by this instance; give its fields in its \"components\" entry"},
+        {R"("components": [{"type": "Nope"}])", "scenes/t.json: M: Nope: unknown component type"},
+        {R"("components": [{"path": "Cap", "type": "Marker"}])",
+         "scenes/t.json: M: components[0]: the template has no child 'Cap'"},
+        {R"("components": [{"type": "Marker", "m_iIdd": 1}])", "scenes/t.json: M: Marker.m_iIdd: unknown field"},
+        {R"("components": [{"type": "Marker", "replaces": 3}])",
+         "scenes/t.json: M: components[0]: expected an object with a \"type\" string and optional \"path\" and "
+         "\"replaces\" strings"},
+        {R"("components": {"type": "Marker"})", "scenes/t.json: M: components: expected an array, got object"},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        auto roots = scene(std::string(R"({"objects": [{"template": "mole", "name": "M", )") + c.keys + "}]}");
+        ASSERT_EQ(roots.size(), 1u) << c.keys;
+        ASSERT_EQ(errors.size(), 1u) << c.keys << (errors.empty() ? "" : ": " + errors[0]);
+        EXPECT_EQ(errors[0], c.line);
+        // What was refused leaves the template's components as they were.
+        EXPECT_EQ(roots[0]->findChild("Hat")->getComponent<Marker>()->m_iId, 4) << c.keys;
+        world->destroy(*roots[0]);
+    }
+}
+
 } // namespace
 } // namespace yb::test

@@ -91,6 +91,13 @@ public:
         SceneObject& clone = instantiate(component.object(), parent);
         return *static_cast<T*>(counterpart(component, clone));
     }
+    // Puts `replacement` (a blank component) in the place of `original`, on an object still being
+    // assembled (not live; a loader giving a template's component a more specific type). The
+    // replacement first takes the original's values, so its fields must begin with the original's
+    // by name and kind, as those of a type derived from it do; handles in the hierarchy that held
+    // the original hold the replacement, and others read it as absent. false, with nothing changed
+    // and `error` set, when the object is live or the fields do not line up.
+    bool replaceComponent(Component& original, std::shared_ptr<Component> replacement, std::string& error);
 
     // Destruction takes effect at the end of the frame's update work (or at once outside a
     // frame). Handles read as absent from then on.

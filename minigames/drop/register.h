@@ -1,0 +1,8 @@
+#pragma once
+
+namespace yb {
+
+// Registers the Drop component types with the component registry (once is enough).
+void registerDropComponents();
+
+} // namespace yb
