@@ -212,6 +212,13 @@ template <class Event> std::optional<script::Action> parseTarget(Args& args) {
     return Event{std::string(*target)};
 }
 
+std::optional<script::Action> parseSwipe(Args& args) {
+    const auto target = args.name(0, "the object");
+    const auto dx = args.number(1, "DX"), dy = args.number(2, "DY");
+    if (!target || !dx || !dy) return std::nullopt;
+    return script::Swipe{std::string(*target), glm::vec2(*dx, *dy)};
+}
+
 std::optional<script::Action> parseAd(Args& args) {
     const auto which = args.choice(0, "the ad event", std::array<std::string_view, 2>{"ready", "result"});
     if (!which) return std::nullopt;
@@ -226,7 +233,7 @@ std::optional<script::Action> parseAd(Args& args) {
     return script::AdResult{static_cast<script::AdOutcome>(*outcome)};
 }
 
-const std::array<Command, 12> kCommands = {{
+const std::array<Command, 13> kCommands = {{
     {"press", "X Y", 2, 2,
      [](Args& a) -> std::optional<script::Action> {
          const auto p = a.point(0);
@@ -250,6 +257,7 @@ const std::array<Command, 12> kCommands = {{
      }},
     {"click", "\"Name or/Path\"", 1, 1, parseTarget<script::Click>},
     {"tap", "\"Name or/Path\"", 1, 1, parseTarget<script::Tap>},
+    {"swipe", "\"Name or/Path\" DX DY", 3, 3, parseSwipe},
     {"call", "\"object\"|* Component.operation", 2, 2, parseCall},
     {"ad", "ready | ad result completed|skipped|failed", 1, 2, parseAd},
     {"prefs", "", 0, 0, [](Args&) -> std::optional<script::Action> { return script::Prefs{}; }},

@@ -104,7 +104,7 @@ SceneObject* findActiveByNameOrPath(World& world, std::string_view nameOrPath) {
 }
 
 void ScriptPlayer::deliver(std::span<const ScriptEvent> events) {
-    // A tap comes up in the frame after its press, before that frame's own events.
+    // A tap or swipe comes up in the frame after its press, before that frame's own events.
     if (m_tapLift) m_world.service<Input>().onPointerUp(*std::exchange(m_tapLift, std::nullopt));
     for (const auto& event : events)
         std::visit([this](const auto& action) { apply(action); }, event.action);
@@ -169,25 +169,34 @@ void ScriptPlayer::apply(const script::Click& e) {
 // A tap is a finger on the screen where the object shows: the UI, the colliders and the game see
 // an ordinary press there, and whatever is on top gets it.
 void ScriptPlayer::apply(const script::Tap& e) {
-    const SceneObject* target = findActiveByNameOrPath(m_world, e.target);
+    pressOn("tap", e.target, glm::vec2(0.0f));
+}
+
+void ScriptPlayer::apply(const script::Swipe& e) {
+    pressOn("swipe", e.target, e.by);
+}
+
+void ScriptPlayer::pressOn(std::string_view _verb, const std::string& _target, glm::vec2 _by) {
+    const SceneObject* target = findActiveByNameOrPath(m_world, _target);
     if (!target) {
-        logError(fmt::format("tap: no active object \"{}\"", e.target));
+        logError(fmt::format("{}: no active object \"{}\"", _verb, _target));
         return;
     }
     auto& input = m_world.service<Input>();
     // A second press in the frame of a release would read as a press and a release at once.
     if (input.pointerHeld() || input.pointerReleased()) {
-        logError(
-            fmt::format("tap: \"{}\" not tapped: the pointer is down or came up in this frame", e.target));
+        logError(fmt::format("{}: \"{}\" not {}: the pointer is down or came up in this frame", _verb, _target,
+                             _verb == "tap" ? "tapped" : "swiped"));
         return;
     }
     const TapPoint point = tapPoint(m_world, *target);
     if (!point.problem.empty()) {
-        logError(fmt::format("tap: \"{}\" {}", e.target, point.problem));
+        logError(fmt::format("{}: \"{}\" {}", _verb, _target, point.problem));
         return;
     }
     input.onPointerDown(point.pixel);
-    m_tapLift = point.pixel;
+    const glm::vec2 screen(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight()));
+    m_tapLift = point.pixel + _by * screen;
 }
 
 void ScriptPlayer::apply(const script::Call& e) {

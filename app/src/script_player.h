@@ -31,16 +31,19 @@ private:
     void apply(const script::Tilt& e);
     void apply(const script::Click& e);
     void apply(const script::Tap& e);
+    void apply(const script::Swipe& e);
     void apply(const script::Call& e);
     void apply(const script::AdReady& e);
     void apply(const script::AdResult& e);
     void apply(const script::Prefs& e);
     void apply(const script::Quit& e);
+    // A press where the object shows, lifted `_by` screen widths and heights away next frame.
+    void pressOn(std::string_view _verb, const std::string& _target, glm::vec2 _by);
 
     World& m_world;
     const GameHooks& m_game;
     bool m_quit = false;
-    std::optional<glm::vec2> m_tapLift; // where the last frame's tap comes up in this one
+    std::optional<glm::vec2> m_tapLift; // where the last frame's tap or swipe comes up in this one
 };
 
 // The active object with this path from the root, else the first active object with this name,

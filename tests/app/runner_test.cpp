@@ -26,7 +26,8 @@ public:
         auto& input = world().service<Input>();
         if (input.pointerPressed())
             say(fmt::format("pressed at {} {}", input.pointerPosition().x, input.pointerPosition().y));
-        if (input.pointerReleased()) say("released");
+        if (input.pointerReleased())
+            say(fmt::format("released at {} {}", input.pointerPosition().x, input.pointerPosition().y));
         if (input.backPressed()) say("back");
         if (input.acceleration().x != m_tilt) say(fmt::format("tilt {}", m_tilt = input.acceleration().x));
     }
@@ -160,8 +161,8 @@ TEST_F(RunnerTest, PrintsTheLogInFrameOrderTheSameOnEveryRun) {
         "1 Fan: first frame",
         "31 Hero: pressed at 640 360",
         "31 Fan: pressed at 640 360",
-        "34 Hero: released",
-        "34 Fan: released",
+        "34 Hero: released at 640 360",
+        "34 Fan: released at 640 360",
         "61 Hero: back",
         "61 Fan: back",
         "73 Hero: tilt 0.25",
@@ -219,14 +220,29 @@ TEST_F(RunnerTest, ATapPressesWhereTheObjectShowsAndLiftsInTheNextFrame) {
         "61 Snowman: clicked",            // the press routing's notification comes first
         "61 Snowman: pressed at 640 396", // the collider's middle, through the camera
         "62 Snowman: let go",
-        "62 Snowman: released",
+        "62 Snowman: released at 640 396",
         "91 Snowman: pressed at 940 160",
         "Play clicked",
-        "92 Snowman: released",
+        "92 Snowman: released at 940 160",
         "151 Snowman: clicked",
         "151 Snowman: pressed at 496 396", // the camera moved right: the snowman shows further left
         "152 Snowman: let go",
-        "152 Snowman: released",
+        "152 Snowman: released at 496 396",
+    };
+    EXPECT_EQ(expected, m_log);
+}
+
+// The swipe's lift is a share of the screen away from the press, so it reads the same on any shape.
+TEST_F(RunnerTest, ASwipePressesWhereTheObjectShowsAndLiftsAShareOfTheScreenAway) {
+    ASSERT_EQ(0, run("1.0 swipe \"Snowman\" 0.25 -0.5\n"
+                     "1.5 swipe \"Nobody\" 0.1 0\n",
+                     100, "board"));
+    const std::vector<std::string> expected = {
+        "1 Snowman: first frame",
+        "61 Snowman: clicked",
+        "61 Snowman: pressed at 640 396",
+        "62 Snowman: released at 960 36",
+        "error: swipe: no active object \"Nobody\"",
     };
     EXPECT_EQ(expected, m_log);
 }
@@ -251,7 +267,7 @@ TEST_F(RunnerTest, ATapThatCannotLandIsAnErrorLineAndPressesNothing) {
         "error: tap: \"Snowman\" not tapped: the pointer is down or came up in this frame",
         "31 Snowman: pressed at 10 10",
         "error: tap: \"Snowman\" not tapped: the pointer is down or came up in this frame",
-        "37 Snowman: released",
+        "37 Snowman: released at 10 10",
     };
     EXPECT_EQ(expected, m_log);
 

@@ -14,6 +14,8 @@
 //   T click "Name or/Path"          press and release on the object with this name or path
 //   T tap "Name or/Path"            a primary-pointer press at the object's point on the screen,
 //                                   released there in the next frame (see below)
+//   T swipe "Name or/Path" DX DY    the same press, released in the next frame DX screen widths
+//                                   to the right and DY screen heights up from it
 //   T call "object" Component.operation   invoke a bindable operation on the named object
 //   T call * Component.operation    ... on the first active object carrying that component
 //   T ad ready                      the advertising service reports an advert ready
@@ -25,7 +27,8 @@
 // like a finger: the point is the centre of the object's colliders' world bounds (else its position)
 // seen through the main camera, or, under a UI root, the centre of its widget (else its position)
 // in that root's screen space; whatever is on top there (a button, a collider, game code reading the
-// pointer) gets the tap. A tap on an object that is missing, inactive, behind the camera or off the
+// pointer) gets the tap. A swipe is a tap whose lift lies elsewhere; its share of the screen is the
+// same on any screen shape. A tap or swipe on an object that is missing, inactive, behind the camera or off the
 // screen, or while the pointer is down or was released in that frame (so the next tap comes two
 // frames later at the soonest), is an error line and presses nothing.
 //
@@ -89,6 +92,11 @@ struct Tap {
     std::string target; // object name or path, never empty
     bool operator==(const Tap&) const = default;
 };
+struct Swipe {
+    std::string target; // object name or path, never empty
+    glm::vec2 by;       // from the press to the lift, in screen widths and heights
+    bool operator==(const Swipe&) const = default;
+};
 struct Call {
     std::optional<std::string> object; // empty: the first active object carrying the component
     std::string component;
@@ -110,8 +118,8 @@ struct Quit {
     bool operator==(const Quit&) const = default;
 };
 
-using Action = std::variant<Press, Move, Release, TouchEvent, KeyPress, Tilt, Click, Tap, Call, AdReady,
-                            AdResult, Prefs, Quit>;
+using Action = std::variant<Press, Move, Release, TouchEvent, KeyPress, Tilt, Click, Tap, Swipe, Call,
+                            AdReady, AdResult, Prefs, Quit>;
 
 } // namespace script
 

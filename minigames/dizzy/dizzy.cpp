@@ -1,0 +1,93 @@
+#include "minigames/dizzy/dizzy.h"
+
+#include "engine/input/input.h"
+#include "engine/ui/system.h"
+#include "toolkit/spawning.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace yb {
+
+// --- DizzyObject -------------------------------------------------------------------------------
+
+void DizzyObject::visit(FieldVisitor& v) {
+    MoveableBlock::visit(v);
+    v.field("m_iDizzyType", m_iDizzyType);
+}
+
+// --- GameModeDizzy -----------------------------------------------------------------------------
+
+void GameModeDizzy::visit(FieldVisitor& v) {
+    GameModeHighscore::visit(v);
+    v.field("m_transSpawnPos", m_transSpawnPos);
+    v.field("m_arDizzyPrefabs", m_arDizzyPrefabs);
+    v.field("m_dizzyCurrent", m_dizzyCurrent);
+    v.field("m_fRepeatChance", m_fRepeatChance);
+    v.field("m_v3TouchStart", m_v3TouchStart);
+    v.field("m_iLastType", m_iLastType);
+    v.field("m_iLastIndex", m_iLastIndex);
+    v.field("m_bFlip", m_bFlip);
+    v.field("m_effectRight", m_effectRight);
+    v.field("m_effectWrong", m_effectWrong);
+}
+
+void GameModeDizzy::onCreate() {
+    GameModeHighscore::onCreate();
+    if (m_arDizzyPrefabs.empty()) logError(fmt::format("{}: GameModeDizzy: m_arDizzyPrefabs is empty", object().path()));
+    for (std::size_t i = 0; i < m_arDizzyPrefabs.size(); ++i)
+        if (!prefab(i))
+            logError(fmt::format("{}: GameModeDizzy: m_arDizzyPrefabs[{}] has no DizzyObject", object().path(), i));
+}
+
+void GameModeDizzy::initGame() {
+    GameModeHighscore::initGame();
+    spawnRandom();
+}
+
+void GameModeDizzy::gameUpdate() {
+    GameModeHighscore::gameUpdate();
+    if (m_eGameMode != GameState::Running) return;
+    const Input& input = world().service<Input>();
+    if (input.pointerPressed()) {
+        m_bTouchOnUi = uiHoldsPointer(world());
+        m_v3TouchStart = glm::vec3(input.pointerPosition(), 0.0f);
+    } else if (input.pointerReleased() && !m_bTouchOnUi) {
+        const float fShare = (input.pointerPosition().x - m_v3TouchStart.x) / static_cast<float>(input.screenWidth());
+        if (std::fabs(fShare) > kMinSwipe) swipe(fShare);
+    }
+}
+
+void GameModeDizzy::swipe(float _fShare) {
+    DizzyObject* current = m_dizzyCurrent.get();
+    if (!current) return;
+    const bool bRight = _fShare > 0.0f;
+    const bool bWasLeft = m_bFlip;
+    const bool bDifferent = m_iLastType != current->m_iDizzyType;
+    m_bFlip = !bRight;
+    const bool bCorrect = (bWasLeft ? !bRight : bRight) != bDifferent;
+    if (const auto& effect = bCorrect ? m_effectRight : m_effectWrong) effect->play();
+    addScore(bCorrect ? 1 : -1);
+    current->bMove({_fShare, 0.0f, 0.0f}, true);
+    spawnRandom();
+}
+
+void GameModeDizzy::spawnRandom() {
+    Random& random = world().random();
+    const float r = random.range(0.0f, 1.0f);
+    if (r >= m_fRepeatChance && !m_arDizzyPrefabs.empty())
+        m_iLastIndex = random.range(0, static_cast<int>(m_arDizzyPrefabs.size()));
+    const DizzyObject* chosen = prefab(static_cast<std::size_t>(m_iLastIndex));
+    if (!chosen) return;
+    m_iLastType = m_dizzyCurrent ? m_dizzyCurrent->m_iDizzyType : chosen->m_iDizzyType;
+    const Transform* at = m_transSpawnPos ? m_transSpawnPos.get() : m_transThis;
+    m_dizzyCurrent = GameObjectExtensions::instantiate(this, chosen, nullptr, at->position(), at->rotation());
+}
+
+const DizzyObject* GameModeDizzy::prefab(std::size_t _index) const {
+    if (_index >= m_arDizzyPrefabs.size()) return nullptr;
+    const auto& tpl = m_arDizzyPrefabs[_index];
+    return tpl && tpl->root ? tpl->root->getComponent<DizzyObject>() : nullptr;
+}
+
+} // namespace yb

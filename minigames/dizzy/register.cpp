@@ -1,0 +1,14 @@
+#include "minigames/dizzy/register.h"
+
+#include "engine/core/registry.h"
+#include "minigames/dizzy/dizzy.h"
+
+namespace yb {
+
+void registerDizzyComponents() {
+    auto& r = ComponentRegistry::instance();
+    r.add<GameModeDizzy>();
+    r.add<DizzyObject>();
+}
+
+} // namespace yb
