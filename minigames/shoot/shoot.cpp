@@ -160,7 +160,7 @@ bool ShootSack::catchShootable(Collider& _col) {
     const Rigidbody* body = bodyOf(_col);
     if (!body || body->velocity().y > 0.0f) return false; // on its way up it passes the opening
     collectShootable(_col);
-    replayTween();
+    if (m_tweenShoot) m_tweenShoot->replay();
     if (m_gameMode) m_gameMode->sackCollect(*this);
     return true;
 }
@@ -175,14 +175,8 @@ void ShootSack::shoot() {
     body.addTorque(glm::vec3(0.0f, 0.0f, 1.0f) * world().random().range(-m_fMaxTorque, m_fMaxTorque), ForceMode::Impulse);
     if (m_transShootable) m_transShootable->setParent(nullptr, true);
     m_transShootable = nullptr;
-    replayTween();
+    if (m_tweenShoot) m_tweenShoot->replay();
     play(m_effectShoot);
-}
-
-void ShootSack::replayTween() {
-    if (!m_tweenShoot) return;
-    m_tweenShoot->resetToBeginning();
-    m_tweenShoot->playForward();
 }
 
 // --- ShootSackCatcher ------------------------------------------------------------------------

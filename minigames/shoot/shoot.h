@@ -87,9 +87,6 @@ public:
     // none, then tells the game mode. True when it took it.
     bool catchShootable(Collider& _col);
     void shoot();
-
-private:
-    void replayTween();
 };
 
 // --- ShootSackCatcher ------------------------------------------------------------------------
