@@ -142,4 +142,31 @@ void BM_TwoHundredTriggers(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHundredTriggers)->Unit(benchmark::kMicrosecond);
 
+// A field of 24 x 24 resting trigger tiles with one ball rolling across it, as a snow field is:
+// tiles that stand still must cost a step next to nothing. Time per fixed step.
+void BM_RestingTriggerField(benchmark::State& state) {
+    yb::World w;
+    auto& ground = w.createObject("ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<yb::BoxCollider>().setSize({30, 1, 30});
+    auto& field = w.createObject("field");
+    for (int i = 0; i < 576; ++i) {
+        auto& t = w.createObject("tile", &field.transform());
+        t.transform().setPosition({(i % 24) - 11.5f, 0, (i / 24) - 11.5f});
+        auto& c = t.addComponent<yb::BoxCollider>();
+        c.setSize({1, 0.3f, 1});
+        c.setTrigger(true);
+    }
+    auto& ball = w.createObject("ball");
+    ball.transform().setPosition({-11, 0.5f, 0});
+    ball.addComponent<yb::SphereCollider>();
+    auto& body = ball.addComponent<yb::Rigidbody>();
+    for (auto _ : state) {
+        if (body.velocity().x < 3) body.addForce({20, 0, 0});
+        if (ball.transform().position().x > 11) ball.transform().setPosition({-11, 0.5f, 0});
+        w.frame(yb::kFixedStep);
+    }
+}
+BENCHMARK(BM_RestingTriggerField)->Unit(benchmark::kMicrosecond);
+
 } // namespace

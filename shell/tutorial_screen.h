@@ -3,7 +3,8 @@
 // description, read from the tutorial table.
 //
 // The table is a text resource, one line per game ended by CR LF, four fields split by ';':
-// GameKey name; control ("Tap", "Swipe", anything else means tilt); English; German.
+// GameKey name; control ("Tap", "Swipe", anything else means tilt); English; German. A last line
+// named "VirtualTilt" says how to tilt without a tilt sensor.
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture.h"
@@ -25,6 +26,7 @@ class TutorialScreen : public Behaviour {
 public:
     Ref<UiLabel> m_labelTitle;
     Ref<UiLabel> m_labelDescription;
+    Ref<UiLabel> m_labelTiltHint; // may be absent; shows the "VirtualTilt" line
     Ref<SceneObject> m_goIconTap;
     Ref<SceneObject> m_goIconSwipe;
     Ref<SceneObject> m_goIconTilt;
@@ -32,8 +34,16 @@ public:
     Ref<UiTexture> m_uiTexture;
 
     void visit(FieldVisitor& v) override;
-    // Fills the panel for one game; the scoring game mode calls it at its creation.
+    // Fills the panel for one game; the scoring game mode calls it at its creation. For a tilt
+    // game on a device whose tilt sensor has not reported, the hint label shows the "VirtualTilt"
+    // line until the sensor reports.
     void initTutorialScreen(GameKey _eKey);
+    void onFrame() override;
+
+private:
+    void showTiltHint();
+
+    std::string m_strTiltHint; // empty unless the game is steered by tilting
 };
 
 } // namespace yb

@@ -163,9 +163,7 @@ void SpawnObject::visit(FieldVisitor& v) {
 }
 
 void SpawnObject::spawnEffect() {
-    if (!m_tweenSpawn) return;
-    m_tweenSpawn->resetToBeginning();
-    m_tweenSpawn->playForward();
+    if (m_tweenSpawn) m_tweenSpawn->replay();
 }
 
 // --- Instantiator ----------------------------------------------------------------------------

@@ -66,7 +66,8 @@ TEST(TutorialTable, TheShippedTableFindsEveryGameOnItsOwnLine) {
     int lines = 0;
     for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2)
         ++lines;
-    EXPECT_EQ(kGameCount, lines);
+    EXPECT_EQ(kGameCount + 1, lines) << "a line per game and the virtual tilt's";
+    EXPECT_EQ("VirtualTilt", tutorialFields(text, "VirtualTilt")[0]);
     for (int k = 0; k < kGameCount; ++k) {
         const std::string name(gameKeyName(static_cast<GameKey>(k)));
         const auto fields = tutorialFields(text, name);

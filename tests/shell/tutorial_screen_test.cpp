@@ -2,6 +2,7 @@
 
 #include "support/day_table.h"
 #include "engine/data/resources.h"
+#include "engine/input/input.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ protected:
         screen = &root.addComponent<TutorialScreen>();
         screen->m_labelTitle = &world.createObject("Title", &root.transform()).addComponent<UiLabel>();
         screen->m_labelDescription = &world.createObject("Description", &root.transform()).addComponent<UiLabel>();
+        screen->m_labelTiltHint = &world.createObject("Tilt Hint", &root.transform()).addComponent<UiLabel>();
         for (auto* icon : {&screen->m_goIconTap, &screen->m_goIconSwipe, &screen->m_goIconTilt}) {
             auto& o = world.createObject("Icon", &root.transform());
             o.setActive(false);
@@ -27,7 +29,8 @@ protected:
         auto table = std::make_shared<TextResource>();
         table->text = "Whack;Tap;Tap the elves.;Tippe die Wichtel an.\r\n"
                       "Tetris;Swipe;Swipe the blocks.;Wische die Bl\xC3\xB6" "cke.\r\n"
-                      "Catch;Tilt;Tilt the basket.;Neige den Korb.\r\n";
+                      "Catch;Tilt;Tilt the basket.;Neige den Korb.\r\n"
+                      "VirtualTilt;Tilt;Or drag.;Oder zieh.\r\n";
         screen->m_textAsset = Res<TextResource>(table);
     }
     void TearDown() override { setLogSink(previous); }
@@ -64,6 +67,26 @@ TEST_F(TutorialScreenTest, FillsTitleIconAndDescriptionInTheDeviceLanguage) {
         const std::string suffix = std::string(c.language) == "de" ? " (de)" : " (en)";
         EXPECT_EQ(std::string(gameKeyName(c.key)) + suffix, screen->m_labelTitle->text());
     }
+    EXPECT_TRUE(errors.empty());
+}
+
+// A desktop has no tilt sensor until one reports: a tilt game's card names the stand-ins meanwhile.
+TEST_F(TutorialScreenTest, ATiltGameNamesTheVirtualTiltUntilASensorReports) {
+    struct Case {
+        GameKey key;
+        const char* language;
+        const char* hint;
+    };
+    for (const Case c : {Case{GameKey::Catch, "en", "Or drag."}, Case{GameKey::Catch, "de", "Oder zieh."},
+                         Case{GameKey::Whack, "en", ""}}) {
+        world.service<DeviceInfo>().language = c.language;
+        screen->initTutorialScreen(c.key);
+        EXPECT_EQ(c.hint, screen->m_labelTiltHint->text()) << gameKeyName(c.key) << " " << c.language;
+    }
+    screen->initTutorialScreen(GameKey::Catch);
+    world.service<Input>().setAcceleration({0.1f, 0, -1});
+    world.frame(1.0f / 60.0f);
+    EXPECT_EQ("", screen->m_labelTiltHint->text());
     EXPECT_TRUE(errors.empty());
 }
 

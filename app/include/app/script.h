@@ -9,7 +9,8 @@
 //                                   names the finger from its down to its up
 //   T key NAME                      a key pressed and released in one frame (names as in keyName)
 //   T key NAME down|up              a key goes down and stays held, or comes up
-//   T tilt X Y Z                    device acceleration, in units of gravity
+//   T tilt X Y Z                    a tilt sensor reports this acceleration, in units of gravity
+//                                   (from then on the virtual tilt of pointer and keys is off)
 //   T click "Name or/Path"          press and release on the object with this name or path
 //   T tap "Name or/Path"            a primary-pointer press at the object's point on the screen,
 //                                   released there in the next frame (see below)

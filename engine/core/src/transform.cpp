@@ -49,6 +49,13 @@ void Transform::visit(FieldVisitor& v) {
     v.field("position", m_localPosition);
     v.field("rotation", m_localRotation);
     v.field("scale", m_localScale);
+    markChanged(); // loading, cloning and the serialiser write the fields directly
+}
+
+bool Transform::changedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->m_stamp > stamp) return true;
+    return false;
 }
 
 Transform* Transform::parent() const {
@@ -64,6 +71,7 @@ glm::vec3 Transform::position() const {
 void Transform::setPosition(const glm::vec3& pos) {
     Transform* p = parent();
     m_localPosition = p ? p->inverseTransformPoint(pos) : pos;
+    markChanged();
 }
 
 glm::quat Transform::rotation() const {
@@ -74,6 +82,7 @@ glm::quat Transform::rotation() const {
 void Transform::setRotation(const glm::quat& q) {
     Transform* p = parent();
     m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    markChanged();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -133,6 +142,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     } else {
         m_localScale = scale;
     }
+    markChanged();
 }
 
 std::size_t Transform::childCount() const { return object().children().size(); }

@@ -238,6 +238,7 @@ void World::reparent(SceneObject& o, SceneObject* parent) {
     std::shared_ptr<SceneObject> keep = std::move(*it);
     from.erase(it);
     o.m_parent = parent;
+    o.transform().markChanged(); // the world placement follows the new parent
     siblingsOf(o).push_back(std::move(keep));
     refreshActivation(o, !parent || parent->m_activeInHierarchy);
 }

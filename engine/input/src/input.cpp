@@ -63,8 +63,12 @@ void Input::beginFrame() {
 
 void Input::onPointerDown(glm::vec2 position) {
     if (anyTouchDown() || pointer_.isDown(0)) return;
-    pointerSource_ = PointerSource::Mouse;
-    pointerPosition_ = position;
+    pressPointer(PointerSource::Mouse, position);
+}
+
+void Input::pressPointer(PointerSource source, glm::vec2 position) {
+    pointerSource_ = source;
+    pointerPosition_ = pointerDownPosition_ = position;
     pointer_.press(0);
 }
 
@@ -112,11 +116,7 @@ void Input::onTouchDown(std::int64_t id, glm::vec2 position) {
     record.frameStart = position;
     touches_.push_back(record);
 
-    if (firstFinger && pointerSource_ == PointerSource::None) {
-        pointerSource_ = PointerSource::Touch;
-        pointerPosition_ = position;
-        pointer_.press(0);
-    }
+    if (firstFinger && pointerSource_ == PointerSource::None) pressPointer(PointerSource::Touch, position);
 }
 
 void Input::onTouchMove(std::int64_t id, glm::vec2 position) {
@@ -155,10 +155,11 @@ void Input::endTouch(TouchRecord& record, glm::vec2 position, TouchPhase phase) 
     if (drovePointer) pointerLeftTouch(position);
 }
 
-// The pointer's finger went away: another finger still down takes over, else the pointer is released.
+// The pointer's finger went away: another finger still down takes over (the virtual tilt levels
+// out there rather than jump to that finger's distance from the first), else the pointer is released.
 void Input::pointerLeftTouch(glm::vec2 position) {
     if (const TouchRecord* next = oldestLiveTouch()) {
-        pointerPosition_ = next->touch.position;
+        pointerPosition_ = pointerDownPosition_ = next->touch.position;
         return;
     }
     pointerSource_ = PointerSource::None;
@@ -234,7 +235,9 @@ void Input::onGamepadButtonUp(int slot, GamepadButton button) {
 }
 
 void Input::onGamepadRemoved(int slot) {
-    if (gamepad(slot)) gamepads_[static_cast<std::size_t>(slot)].releaseAll();
+    if (!gamepad(slot)) return;
+    gamepads_[static_cast<std::size_t>(slot)].releaseAll();
+    sticks_[static_cast<std::size_t>(slot)] = glm::vec2(0.0f);
 }
 
 // --- Screen -------------------------------------------------------------------------------------

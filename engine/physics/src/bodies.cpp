@@ -189,21 +189,21 @@ void Physics::buildStandalone(Collider& c) {
     const Transform& t = c.transform();
     auto st = std::make_unique<detail::StandaloneCollider>();
     st->shape = standaloneShape(c, t.lossyScale());
-    st->placed = {t.position(), t.rotation(), t.lossyScale(), c.object().layer()};
+    st->placed = {t.position(), t.rotation(), t.lossyScale(), c.object().layer(), Transform::stampNow()};
     if (st->shape.root) {
         st->object = std::make_unique<btCollisionObject>();
         st->object->setCollisionShape(st->shape.root.get());
         st->object->setWorldTransform(toBt(st->placed.position, st->placed.rotation));
         st->object->setUserPointer(&c);
         st->object->setUserIndex(int(detail::ObjectKind::Standalone));
-        if (c.m_isTrigger) {
-            // Kept awake so that a body resting inside still counts as inside.
-            st->object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            st->object->setActivationState(DISABLE_DEACTIVATION);
-        } else {
-            st->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        }
+        // Standalones never join a body's island. They sleep unless code moves them: a pair
+        // they are in stays as it was until a moving side looks again, and a field of
+        // hundreds of resting triggers costs the step nothing.
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.m_isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        st->object->setCollisionFlags(flags);
         addToWorld(*st->object, c.object().layer(), false);
+        wake(*st); // a new one looks at what it lies in once
     }
     c.m_standalone = std::move(st);
 }
@@ -220,8 +220,11 @@ void Physics::placeBodies() {
         if (!st) continue;
         Transform& t = b->transform();
         if (t.lossyScale() != st->placed.scale) { // the shapes follow the object's scale
+            // A rebuild in place gives no collider another owner: nothing else to resolve.
+            const bool dirty = m_impl->structureDirty;
             dropBody(*b);
             buildBody(*b);
+            m_impl->structureDirty = dirty;
             st = b->m_state.get();
         }
         btRigidBody& body = *st->body;
@@ -258,24 +261,43 @@ void Physics::placeStandalones() {
         detail::StandaloneCollider* st = c->m_standalone.get();
         if (!st) continue;
         const Transform& t = c->transform();
+        if (st->object) {
+            if (const int layer = c->object().layer(); layer != st->placed.layer) {
+                m_impl->world.removeCollisionObject(st->object.get());
+                addToWorld(*st->object, layer, false);
+                st->placed.layer = layer;
+            }
+        }
+        if (!t.changedSince(st->placed.stamp)) {
+            if (st->awake && st->wokeForStep < m_impl->steps) { // it has had its step
+                st->object->setActivationState(ISLAND_SLEEPING);
+                st->awake = false;
+            }
+            continue;
+        }
+        st->placed.stamp = Transform::stampNow();
         if (t.lossyScale() != st->placed.scale) {
             dropStandalone(*c);
             buildStandalone(*c);
             continue;
         }
         if (!st->object) continue;
-        if (const int layer = c->object().layer(); layer != st->placed.layer) {
-            m_impl->world.removeCollisionObject(st->object.get());
-            addToWorld(*st->object, layer, false);
-            st->placed.layer = layer;
-        }
         const glm::vec3 pos = t.position();
         const glm::quat rot = t.rotation();
         if (pos == st->placed.position && rot == st->placed.rotation) continue;
         st->object->setWorldTransform(toBt(pos, rot));
         st->placed.position = pos;
         st->placed.rotation = rot;
+        wake(*st);
     }
+}
+
+// Awake for the next step; sleeping objects keep their bounds, so they are brought up to date here.
+void Physics::wake(detail::StandaloneCollider& st) {
+    st.object->setActivationState(ACTIVE_TAG);
+    st.awake = true;
+    st.wokeForStep = m_impl->steps;
+    m_impl->world.updateSingleAabb(st.object.get());
 }
 
 void Physics::readBodies() {

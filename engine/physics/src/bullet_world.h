@@ -31,6 +31,7 @@ struct Placement {
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
     int layer = 0;
+    std::uint64_t stamp = 0; // Transform::stampNow() when it was read
 };
 
 struct BodyState {
@@ -49,6 +50,8 @@ struct StandaloneCollider {
     ShapeSet shape;
     std::unique_ptr<btCollisionObject> object;
     Placement placed;
+    bool awake = false;             // built or moved for a coming step; asleep otherwise
+    std::uint64_t wokeForStep = 0;  // the step it was woken for (PhysicsWorld::steps)
 };
 
 // The collider a contact point or ray hit refers to; `part` is the compound child index.
@@ -95,6 +98,7 @@ struct PhysicsWorld {
     std::vector<Rigidbody*> bodies;   // in the simulation (active and enabled)
     std::vector<Collider*> colliders;
     bool structureDirty = false;      // bodies or colliders to (re)build before the next step
+    std::uint64_t steps = 0;          // fixed steps simulated so far
     std::uint32_t nextId = 1;
     std::uint64_t syncedFrame = 0;    // world frame of the last automatic sync for queries
     bool syncedOnce = false;

@@ -11,6 +11,8 @@ Physics::Physics() : m_impl(std::make_unique<detail::PhysicsWorld>()) {
     resetLayerMatrix();
     m_impl->world.setGravity({0, -9.81f, 0});
     m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
+    // Only what moves needs new bounds each step; standalones moved in code update their own.
+    m_impl->world.setForceUpdateAllAabbs(false);
 }
 
 Physics::~Physics() {
@@ -130,6 +132,7 @@ void Physics::physicsSimulate(World&, float dt) {
     placeBodies();
     placeStandalones();
     m_impl->world.stepSimulation(dt, 0);
+    ++m_impl->steps;
     readBodies();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace yb::test {
 namespace {
 
@@ -69,6 +71,36 @@ TEST_F(Hierarchy, ReparentingKeepsOrResetsWorldPlacement) {
     expectNear(child.localPosition(), {10, -3, 0}); // local values kept from under `other`
     child.setParent(nullptr, true);
     EXPECT_EQ(child.parent(), nullptr);
+}
+
+// Readers skip what has not moved since they last looked: every way of moving a transform, its
+// parent's or an ancestor's, must show; looking must not.
+TEST_F(Hierarchy, AChangeStampShowsEveryMoveOfTheTransformOrItsAncestors) {
+    Transform& other = w.createObject("other").transform();
+    Transform& grandchild = w.createObject("grandchild", &child).transform();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool childChanged, otherChanged;
+    };
+    const Case cases[] = {
+        {"nothing but reading", [&] { (void)grandchild.position(), (void)child.lossyScale(); }, false, false},
+        {"the child's local position", [&] { child.setLocalPosition({2, 0, 0}); }, true, false},
+        {"the child's world rotation", [&] { child.setRotation(quatFromEuler({0, 30, 0})); }, true, false},
+        {"the child's scale", [&] { child.setLocalScale({1, 3, 1}); }, true, false},
+        {"the parent's position", [&] { parent.setPosition({0, 1, 0}); }, true, false},
+        {"a turn about a point", [&] { parent.rotateAround({0, 0, 0}, {0, 1, 0}, 10); }, true, false},
+        {"another object", [&] { other.translate({1, 0, 0}); }, false, true},
+        {"a new parent, keeping the world placement", [&] { child.setParent(&other, true); }, true, false},
+        {"a new parent, keeping the local values", [&] { child.setParent(nullptr, false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t seen = Transform::stampNow();
+        c.change();
+        EXPECT_EQ(c.childChanged, grandchild.changedSince(seen)) << c.name;
+        EXPECT_EQ(c.otherChanged, other.changedSince(seen)) << c.name;
+        EXPECT_FALSE(grandchild.changedSince(Transform::stampNow())) << c.name;
+    }
 }
 
 TEST_F(Hierarchy, RotateAroundAPointMovesAndTurns) {

@@ -387,14 +387,128 @@ TEST_F(InputTest, GamepadSlotsBeyondFourAreIgnoredAndRemovalReleases) {
     EXPECT_FALSE(input_.buttonHeld(GamepadIndex::Any, GamepadButton::Back));
 }
 
+// --- Tilt ---------------------------------------------------------------------------------------
+
+// Without a tilt sensor every source makes the same reading a sensor would for that lean: a full
+// tilt stands the device on that edge, half a tilt leans it 30 degrees.
+struct TiltCase {
+    const char* name;
+    Events events; // in one frame, on a 1280 x 720 screen (the shorter side is 720 px)
+    glm::vec3 expected;
+};
+
+void PrintTo(const TiltCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const glm::vec3 kLevel{0, 0, -1};
+const glm::vec3 kFullRight{1, 0, 0};
+const glm::vec3 kHalfRight{0.5f, 0, -0.8660254f};
+const glm::vec3 kFullUp{0, 1, 0};
+const glm::vec3 kFullUpRight{0.70710678f, 0.70710678f, 0};
+constexpr float kSide = 720.0f;
+// Pointer offsets for half and full tilt, past the dead zone.
+constexpr float kHalfDrag = (virtual_tilt::kPointerDeadZone +
+                             0.5f * (virtual_tilt::kPointerFullTilt - virtual_tilt::kPointerDeadZone)) *
+                            kSide;
+constexpr float kFullDrag = virtual_tilt::kPointerFullTilt * kSide;
+const glm::vec2 kDown{400, 300};
+
+Events drag(glm::vec2 offset) {
+    return [offset](Input& in) {
+        in.onPointerDown(kDown);
+        in.onPointerMove(kDown + offset);
+    };
+}
+Events touchDrag(glm::vec2 offset) {
+    return [offset](Input& in) {
+        in.onTouchDown(1, kDown);
+        in.onTouchMove(1, kDown + offset);
+    };
+}
+Events keys(std::vector<Key> held) {
+    return [held](Input& in) {
+        for (Key k : held)
+            in.onKeyDown(k);
+    };
+}
+Events stick(glm::vec2 at) {
+    return [at](Input& in) { in.onGamepadStick(2, at); };
+}
+
+class TiltSources : public InputTest, public ::testing::WithParamInterface<TiltCase> {};
+
+TEST_P(TiltSources, ReadAsTheAccelerationOfThatLean) {
+    frame(GetParam().events);
+    const glm::vec3 a = input_.acceleration();
+    EXPECT_NEAR(a.x, GetParam().expected.x, 1e-4f);
+    EXPECT_NEAR(a.y, GetParam().expected.y, 1e-4f);
+    EXPECT_NEAR(a.z, GetParam().expected.z, 1e-4f);
+    EXPECT_FALSE(input_.hasTiltSensor());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VirtualTilt, TiltSources,
+    ::testing::Values(
+        TiltCase{"nothing held", {}, kLevel},
+        TiltCase{"mouse dragged a full tilt right", drag({kFullDrag, 0}), kFullRight},
+        TiltCase{"finger dragged a full tilt right", touchDrag({kFullDrag, 0}), kFullRight},
+        TiltCase{"dragged half a tilt", drag({kHalfDrag, 0}), kHalfRight},
+        TiltCase{"dragged far beyond a full tilt", drag({5 * kFullDrag, 0}), kFullRight},
+        TiltCase{"dragged up", drag({0, kFullDrag}), kFullUp},
+        TiltCase{"a tap's jitter", drag({virtual_tilt::kPointerDeadZone * kSide * 0.9f, 0}), kLevel},
+        TiltCase{"right arrow", keys({Key::Right}), kFullRight},
+        TiltCase{"up arrow", keys({Key::Up}), kFullUp},
+        TiltCase{"up and right arrows: no more than a full tilt", keys({Key::Up, Key::Right}), kFullUpRight},
+        TiltCase{"left and right arrows cancel", keys({Key::Left, Key::Right}), kLevel},
+        TiltCase{"stick fully right", stick({1, 0}), kFullRight},
+        TiltCase{"stick half way past its dead zone", stick({0.575f, 0}), kHalfRight},
+        TiltCase{"stick resting a little off centre", stick({0.1f, -0.1f}), kLevel},
+        TiltCase{"stick beyond its range", stick({3, 0}), kFullRight},
+        TiltCase{"d-pad right", [](Input& in) { in.onGamepadButtonDown(0, GamepadButton::DPadRight); },
+                 kFullRight},
+        TiltCase{"arrow and stick add up",
+                 [](Input& in) {
+                     in.onKeyDown(Key::Right);
+                     in.onGamepadStick(0, {-0.575f, 0});
+                 },
+                 kHalfRight}));
+
+TEST_F(InputTest, ReleasingOrRemovingTheSourceLevelsTheVirtualTilt) {
+    frame(drag({kFullDrag, 0}));
+    frame([](Input& in) { in.onPointerUp(kDown + glm::vec2(kFullDrag, 0)); });
+    EXPECT_EQ(input_.acceleration(), kLevel) << "released";
+
+    frame(stick({1, 0}));
+    frame([](Input& in) { in.onGamepadRemoved(2); });
+    EXPECT_EQ(input_.acceleration(), kLevel) << "controller gone";
+}
+
+TEST_F(InputTest, AFingerTakingOverThePointerTiltsFromWhereItIs) {
+    frame([](Input& in) {
+        in.onTouchDown(1, kDown);
+        in.onTouchMove(1, kDown + glm::vec2(kFullDrag, 0));
+        in.onTouchDown(2, {900, 500});
+    });
+    EXPECT_NEAR(input_.acceleration().x, 1.0f, 1e-4f);
+    frame([](Input& in) { in.onTouchUp(1, kDown + glm::vec2(kFullDrag, 0)); });
+    EXPECT_EQ(input_.acceleration(), kLevel);
+    frame([](Input& in) { in.onTouchMove(2, glm::vec2(900, 500) + glm::vec2(0, kFullDrag)); });
+    EXPECT_NEAR(input_.acceleration().y, 1.0f, 1e-4f);
+}
+
+TEST_F(InputTest, ASensorReadingReplacesTheVirtualTilt) {
+    EXPECT_EQ(input_.acceleration(), kLevel);
+    input_.setAcceleration({0.2f, 0.0f, -1.0f});
+    frame(keys({Key::Right}));
+    EXPECT_TRUE(input_.hasTiltSensor());
+    EXPECT_EQ(input_.acceleration(), glm::vec3(0.2f, 0.0f, -1.0f))
+        << "not a per-frame edge, and no arrow key";
+}
+
 // --- Device -------------------------------------------------------------------------------------
 
-TEST_F(InputTest, AccelerationAndScreenSize) {
-    EXPECT_EQ(input_.acceleration(), glm::vec3(0, 0, -1));
-    input_.setAcceleration({0.2f, 0.0f, -1.0f});
-    frame();
-    EXPECT_EQ(input_.acceleration(), glm::vec3(0.2f, 0.0f, -1.0f)) << "not a per-frame edge";
-
+TEST_F(InputTest, ScreenSize) {
     input_.setScreenSize(1920, 1080);
     EXPECT_EQ(input_.screenWidth(), 1920);
     EXPECT_EQ(input_.screenHeight(), 1080);

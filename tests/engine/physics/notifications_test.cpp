@@ -199,6 +199,41 @@ struct PickUp : Behaviour {
     }
 };
 
+// Colliders without a body sleep while they stand still, so a field of them costs a step
+// nothing; a pair they are in must still begin when either side moves and last while both rest.
+TEST_F(Notifications, RestingStandalonesStillMeetWhatMovesAndKeepWhatRests) {
+    struct Case {
+        const char* name;
+        bool moveTheTrigger; // the trigger is moved in code onto a body that has fallen asleep
+    };
+    for (const Case c : {Case{"a body falls into a resting trigger", false},
+                         Case{"a trigger is moved onto a sleeping body", true}}) {
+        World fresh;
+        auto& ground = fresh.createObject("ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<BoxCollider>().setSize({20, 1, 20});
+        auto& zone = fresh.createObject("zone");
+        zone.transform().setPosition({c.moveTheTrigger ? 8.0f : 0.0f, 0.5f, 0});
+        zone.addComponent<BoxCollider>().setSize({3, 3, 3});
+        zone.getComponent<BoxCollider>()->setTrigger(true);
+        auto& probe = zone.addComponent<PhysicsProbe>();
+        auto& crate = fresh.createObject("crate");
+        crate.transform().setPosition({0, 2, 0});
+        crate.addComponent<BoxCollider>();
+        auto& body = crate.addComponent<Rigidbody>();
+        for (int i = 0; i < 200; ++i) fresh.frame(kFixedStep); // settles and, after 2 s at rest, sleeps
+        ASSERT_TRUE(body.isSleeping()) << c.name;
+        if (c.moveTheTrigger) {
+            EXPECT_TRUE(probe.events.empty()) << c.name;
+            zone.transform().setPosition({0, 0.5f, 0});
+            fresh.frame(kFixedStep);
+        }
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"enter:crate"})) << c.name;
+        for (int i = 0; i < 200; ++i) fresh.frame(kFixedStep); // both at rest: still inside
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"enter:crate"})) << c.name;
+    }
+}
+
 TEST_F(Notifications, HandlersMayDeactivateWhatTheyTouch) {
     // The pick-up pattern: a trigger that switches off whatever enters it.
     auto& pick = trigger("ball", {0, 0, 0}, {3, 3, 3}).addComponent<PickUp>();

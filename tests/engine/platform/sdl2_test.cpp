@@ -106,9 +106,8 @@ TEST_F(Sdl2, KeysAndArrowKeysAsTilt) {
     EXPECT_TRUE(input.backPressed());
     EXPECT_TRUE(input.keyDown(Key::Left));
     const glm::vec3 a = input.acceleration();
-    EXPECT_LT(a.x, -0.5f); // leaning left
+    EXPECT_NEAR(a.x, -1.0f, 1e-6); // leaning fully left: no tilt sensor on a desktop
     EXPECT_NEAR(a.y, 0.0f, 1e-6);
-    EXPECT_LT(a.z, -0.5f);
 
     key(SDL_KEYUP, SDLK_LEFT);
     key(SDL_KEYDOWN, SDLK_UP);
@@ -138,7 +137,7 @@ TEST_F(Sdl2, MinimisingGoesToTheBackgroundAndQuitIsHeard) {
     EXPECT_TRUE(platform.quitRequested());
 }
 
-TEST_F(Sdl2, ControllersFeedButtonsAndTheLeftStickTilts) {
+TEST_F(Sdl2, ControllersFeedButtonsAndTheLeftStickAndDPadTilt) {
     int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                           SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
@@ -150,7 +149,13 @@ TEST_F(Sdl2, ControllersFeedButtonsAndTheLeftStickTilts) {
     platform.pumpEvents(input);
     EXPECT_TRUE(input.buttonDown(GamepadIndex::One, GamepadButton::A));
     EXPECT_TRUE(input.buttonHeld(GamepadIndex::Any, GamepadButton::A));
-    EXPECT_GT(input.acceleration().x, 0.5f);
+    EXPECT_NEAR(input.acceleration().x, 1.0f, 1e-4);
+
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+    platform.pumpEvents(input);
+    EXPECT_TRUE(input.buttonHeld(GamepadIndex::One, GamepadButton::DPadUp));
+    EXPECT_NEAR(input.acceleration().y, 1.0f, 1e-4);
 
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);

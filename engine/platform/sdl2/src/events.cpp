@@ -3,8 +3,6 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
-#include <cmath>
-#include <glm/geometric.hpp>
 #include <optional>
 
 namespace yb {
@@ -53,6 +51,10 @@ std::optional<GamepadButton> buttonFromSdl(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
     case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
     case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
     default: return std::nullopt;
     }
 }
@@ -128,10 +130,8 @@ void pointerEvent(const SDL_Event& e, Input& input, const Sdl2State& impl) {
     }
 }
 
-float stickValue(SDL_GameController* c, SDL_GameControllerAxis axis) {
-    constexpr float kDeadZone = 0.15f;
-    const float v = std::clamp(SDL_GameControllerGetAxis(c, axis) / 32767.0f, -1.0f, 1.0f);
-    return std::abs(v) < kDeadZone ? 0.0f : v;
+float axisValue(SDL_GameController* c, SDL_GameControllerAxis axis) {
+    return std::clamp(SDL_GameControllerGetAxis(c, axis) / 32767.0f, -1.0f, 1.0f);
 }
 
 } // namespace
@@ -162,21 +162,13 @@ void feedEvent(const SDL_Event& e, Input& input, Sdl2State& impl) {
     }
 }
 
-glm::vec3 tiltAcceleration(const Input& input, const Sdl2State& impl) {
-    auto held = [&input](Key k) { return input.keyHeld(k) ? 1.0f : 0.0f; };
-    glm::vec2 tilt{held(Key::Right) - held(Key::Left), held(Key::Up) - held(Key::Down)};
-    for (SDL_GameController* c : impl.controllers) {
+void feedSticks(Input& input, const Sdl2State& impl) {
+    for (int slot = 0; slot < kControllerSlots; ++slot) {
+        SDL_GameController* c = impl.controllers[slot];
         if (!c) continue;
-        tilt.x += SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
-                  SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        tilt.y += SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP) -
-                  SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        tilt.x += stickValue(c, SDL_CONTROLLER_AXIS_LEFTX);
-        tilt.y -= stickValue(c, SDL_CONTROLLER_AXIS_LEFTY); // SDL's stick y points down
+        // SDL's stick y points down.
+        input.onGamepadStick(slot, {axisValue(c, SDL_CONTROLLER_AXIS_LEFTX), -axisValue(c, SDL_CONTROLLER_AXIS_LEFTY)});
     }
-    tilt = glm::clamp(tilt, glm::vec2(-1.0f), glm::vec2(1.0f));
-    // A full tilt on one axis leans the device 45 degrees from lying flat, screen up.
-    return glm::normalize(glm::vec3(tilt, -1.0f));
 }
 
 } // namespace yb

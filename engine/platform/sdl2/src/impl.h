@@ -28,7 +28,7 @@ struct Sdl2State {
 
 // Feeds one SDL event into the input model and the platform's state.
 void feedEvent(const SDL_Event& e, Input& input, Sdl2State& impl);
-// The tilt from arrow keys, d-pad and left stick, as a device acceleration.
-glm::vec3 tiltAcceleration(const Input& input, const Sdl2State& impl);
+// Where each open controller's left stick stands (the input turns it into the virtual tilt).
+void feedSticks(Input& input, const Sdl2State& impl);
 
 } // namespace yb

@@ -165,7 +165,7 @@ void Sdl2Platform::pumpEvents(Input& input) {
         feedEvent(e, input, *m);
     }
     changeBackground(m->minimized || m->focusLost || m->mobileBackground);
-    input.setAcceleration(tiltAcceleration(input, *m));
+    feedSticks(input, *m);
     const glm::ivec2 size = m->drawableSize();
     if (size.x > 0 && size.y > 0) input.setScreenSize(size.x, size.y);
 }

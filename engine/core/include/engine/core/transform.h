@@ -3,6 +3,7 @@
 // z, then x, then y; a positive angle about z turns counter-clockwise on screen.
 #include "engine/core/component.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -23,9 +24,18 @@ public:
     const glm::vec3& localPosition() const { return m_localPosition; }
     const glm::quat& localRotation() const { return m_localRotation; }
     const glm::vec3& localScale() const { return m_localScale; }
-    void setLocalPosition(const glm::vec3& p) { m_localPosition = p; }
-    void setLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        markChanged();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        m_localRotation = glm::normalize(q);
+        markChanged();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        markChanged();
+    }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(m_localRotation); }
     void setLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = quatFromEuler(degrees); }
 
@@ -73,7 +83,17 @@ public:
     Transform& root();
     std::size_t siblingIndex() const;
 
+    // Change stamps, so that a reader (the physics world) can skip what has not moved. Every
+    // change of the local values or of the parent draws a new stamp from one counter that only
+    // grows: whoever noted stampNow() asks changedSince() whether the world placement may have
+    // changed since, a walk up the chain without any arithmetic.
+    static std::uint64_t stampNow() { return s_stamps; }
+    bool changedSince(std::uint64_t stamp) const;
+    void markChanged() { m_stamp = ++s_stamps; }
+
 private:
+    static inline std::uint64_t s_stamps = 0;
+    std::uint64_t m_stamp = 0;
     glm::vec3 m_localPosition{0};
     glm::quat m_localRotation{1, 0, 0, 0};
     glm::vec3 m_localScale{1};

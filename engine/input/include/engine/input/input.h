@@ -1,7 +1,8 @@
 #pragma once
 // The input the game reads during a frame, and the calls a platform backend feeds it with.
 //
-// Contents: keys and gamepad buttons, touches, the Input class (reading side, then feeding side).
+// Contents: keys and gamepad buttons, touches, the virtual tilt, the Input class (reading side, then
+// feeding side).
 //
 // A backend calls beginFrame() once at the start of every frame and then reports that frame's events
 // in the order they happened. Game code reads the state after all of the frame's events. "Pressed" and
@@ -55,6 +56,10 @@ enum class GamepadButton : std::uint8_t {
     RightStick,
     Back,
     Start,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
     Count
 };
 inline constexpr std::size_t kGamepadButtonCount = static_cast<std::size_t>(GamepadButton::Count);
@@ -65,7 +70,8 @@ enum class GamepadIndex : std::uint8_t { Any, One, Two, Three, Four };
 // Names for scene fields of these types (found by the field visitor).
 inline const auto& enumNames(GamepadButton) {
     static constexpr std::array<std::string_view, kGamepadButtonCount> names = {
-        "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", "LeftStick", "RightStick", "Back", "Start"};
+        "A",          "B",    "X",     "Y",      "LeftShoulder", "RightShoulder", "LeftStick",
+        "RightStick", "Back", "Start", "DPadUp", "DPadDown",     "DPadLeft",      "DPadRight"};
     return names;
 }
 inline const auto& enumNames(GamepadIndex) {
@@ -82,6 +88,27 @@ struct Touch {
     glm::vec2 delta{0.0f}; // movement since the previous frame, pixels
     TouchPhase phase = TouchPhase::Cancelled;
 };
+
+// Most desktops and laptops have no tilt sensor, so until one reports, the engine makes up the tilt
+// from what the player has: the held pointer's offset from where it went down, the arrow keys, and
+// each gamepad's d-pad and left stick. The sources add up; the sum is held inside the unit circle
+// (a full tilt on one axis stands the device on that edge) and read as the gravity a device tilted
+// that far would feel.
+namespace virtual_tilt {
+// A pointer offset of this share of the screen's shorter side tilts fully.
+inline constexpr float kPointerFullTilt = 0.12f;
+// Offsets up to this share read level, so a tap's jitter tilts nothing.
+inline constexpr float kPointerDeadZone = 0.015f;
+// Stick deflections up to this read level: a worn stick rests a little off centre.
+inline constexpr float kStickDeadZone = 0.15f;
+// The device acceleration of a tilt (x right, y up on the screen; each -1..1): what a sensor
+// reports when the device leans that far, (0, 0, -1) lying flat. Tilts beyond the unit circle are
+// scaled back onto it.
+glm::vec3 acceleration(glm::vec2 tilt);
+// A deflection with a dead zone: nothing up to `deadZone`, then rising to a full 1 at `full`,
+// keeping its direction.
+glm::vec2 shaped(glm::vec2 deflection, float deadZone, float full);
+} // namespace virtual_tilt
 
 class Input {
 public:
@@ -114,8 +141,10 @@ public:
     // The device's back key is Escape.
     bool backPressed() const { return keyDown(Key::Escape); }
 
-    // In units of gravity. Before any report it reads (0, 0, -1): a device lying flat, screen up.
-    glm::vec3 acceleration() const { return acceleration_; }
+    // In units of gravity, (0, 0, -1) for a device lying flat, screen up: the tilt sensor's last
+    // report, or the virtual tilt (see virtual_tilt) while no sensor has reported.
+    glm::vec3 acceleration() const;
+    bool hasTiltSensor() const { return hasTiltSensor_; }
 
     bool buttonDown(GamepadIndex controller, GamepadButton button) const;
     bool buttonHeld(GamepadIndex controller, GamepadButton button) const;
@@ -161,12 +190,16 @@ public:
     void onKeyDown(Key key);
     void onKeyUp(Key key);
 
-    void setAcceleration(glm::vec3 acceleration) { acceleration_ = acceleration; }
+    // A tilt sensor's reading; from the first one on, the virtual tilt is off.
+    void setAcceleration(glm::vec3 acceleration);
+
+    // Slot 0..3's left stick, each axis -1..1 with y up; values beyond are clamped.
+    void onGamepadStick(int slot, glm::vec2 leftStick);
 
     // slot 0..3 is controller One..Four; other slots are ignored (only four controllers are tracked).
     void onGamepadButtonDown(int slot, GamepadButton button);
     void onGamepadButtonUp(int slot, GamepadButton button);
-    // A controller went away: every button it held goes up this frame.
+    // A controller went away: every button it held goes up this frame and its stick rests.
     void onGamepadRemoved(int slot);
 
     // Sizes below 1 pixel log an error and keep the previous size.
@@ -215,14 +248,19 @@ private:
     std::optional<Key> lookUpKey(std::string_view name) const;
     const Buttons<kGamepadButtonCount>* gamepad(int slot) const;
     template <typename Query> bool anyGamepad(GamepadIndex controller, Query query) const;
+    glm::vec2 virtualTilt() const;
+    void pressPointer(PointerSource source, glm::vec2 position);
 
     Buttons<1> pointer_;
     PointerSource pointerSource_ = PointerSource::None;
     glm::vec2 pointerPosition_{0.0f};
+    glm::vec2 pointerDownPosition_{0.0f}; // where the held pointer went down (or was handed over)
     std::vector<TouchRecord> touches_;
     Buttons<kKeyCount> keys_;
     std::array<Buttons<kGamepadButtonCount>, kGamepadSlots> gamepads_;
+    std::array<glm::vec2, kGamepadSlots> sticks_{};
     glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
+    bool hasTiltSensor_ = false;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
     mutable std::set<std::string, std::less<>> reportedKeyNames_;

@@ -67,6 +67,7 @@ constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < kLayerCou
 
 namespace detail {
 struct PhysicsWorld;
+struct StandaloneCollider;
 }
 
 class Physics final : public FrameHooks {
@@ -126,6 +127,7 @@ private:
     void addToWorld(btCollisionObject& o, int layer, bool body);
     void placeBodies();   // transforms moved in code, kinematic targets, layer and scale changes
     void placeStandalones();
+    void wake(detail::StandaloneCollider& st);
     void readBodies();    // body poses into transforms
     // Notifications (contacts.cpp).
     void endPairsOf(Collider& c);

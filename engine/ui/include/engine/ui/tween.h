@@ -52,6 +52,11 @@ public:
     // Back to the start state (factor 0, direction forward), sampled at once; the delay applies
     // again. Does not enable.
     void resetToBeginning();
+    // From the start again, forwards: a bounce that starts over on every hit.
+    void replay() {
+        resetToBeginning();
+        playForward();
+    }
     // Jumps to a time factor and samples there.
     void setTimeFactor(float factor);
 
