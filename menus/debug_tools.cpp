@@ -46,7 +46,8 @@ void DebugSceneMenu::onGui(DebugGui& gui) {
         }
         const glm::vec2 pos(cell.x * static_cast<float>(i), cell.y * static_cast<float>(j));
         if (gui.button(fmt::format("Level {}", k), pos, cell)) {
-            if (auto* screen = LoadingScreen::instance()) screen->load("menu_start");
+            // Each button loads its own scene (every one used to load the start menu).
+            if (auto* screen = LoadingScreen::instance()) screen->load(scenes[static_cast<std::size_t>(k)]);
         }
         ++j;
     }

@@ -4,6 +4,7 @@
 #include "support/day_table.h"
 #include "engine/input/input.h"
 #include "gamemode/game_score_manager.h"
+#include "shell/loading_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,19 @@ TEST(DebugSceneMenu, AGridOfButtonsWithoutTheCurrentScene) {
         }
         EXPECT_EQ(c.secondColumn, right) << c.scenes;
     }
+}
+
+TEST(DebugSceneMenu, EachButtonLoadsItsOwnScene) {
+    World world;
+    world.setSceneSource(std::make_unique<CountedScenes>(5));
+    world.loadScene("scene_0");
+    auto& screen = world.createObject("LoadingScreen").addComponent<LoadingScreen>();
+    world.createObject("Debug").addComponent<DebugSceneMenu>();
+    world.frame(1.0f / 60.0f);
+    ASSERT_TRUE(world.service<DebugGui>().headless()->press("Level 3"));
+    world.frame(1.0f / 60.0f);
+    EXPECT_EQ("scene_3", screen.m_strLoadScene);
+    LoadingScreen::s_eLoadingState = LoadingScreen::LoadingState::Finished;
 }
 
 TEST(DebugSaves, LogsEveryGamesBestWithoutASeparator) {
