@@ -16,12 +16,6 @@ namespace {
 
 bool running(const GameMode* _mode) { return _mode && !_mode->bPaused(); }
 
-void replay(TweenScale* _tween) {
-    if (!_tween) return;
-    _tween->resetToBeginning();
-    _tween->playForward();
-}
-
 } // namespace
 
 // --- GameModeTrambopoline --------------------------------------------------------------------
@@ -123,7 +117,7 @@ void Trambopoline::onTriggerEnter(Collider& _other) {
     Rigidbody* body = _other.attachedRigidbody();
     if (!body) return;
     body->addForce(object().transform().up() * m_fForce, ForceMode::Impulse);
-    replay(m_tweenScale.get());
+    if (m_tweenScale) m_tweenScale->replay();
     if (m_effect) m_effect->play();
 }
 
@@ -140,7 +134,7 @@ void TrambopolineCatchBox::visit(FieldVisitor& v) {
 void TrambopolineCatchBox::onFirstFrame() { m_gameMode = GameMode::current<GameModeHighscore>(); }
 
 void TrambopolineCatchBox::onTriggerEnter(Collider& _other) {
-    replay(m_tweenScale.get());
+    if (m_tweenScale) m_tweenScale->replay();
     if (m_effect) m_effect->play();
     if (m_gameMode) m_gameMode->addScore(m_iScore);
     // The whole body goes, also when the collider that entered sits on one of its children.

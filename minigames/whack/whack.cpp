@@ -140,7 +140,7 @@ void GameModeWhack::clearField(WhackField& _field) {
 }
 
 const WhackSpawnable* GameModeWhack::prefab(const Res<Template>& _tpl) const {
-    return _tpl && _tpl->root ? _tpl->root->getComponent<WhackSpawnable>() : nullptr;
+    return GameObjectExtensions::rootComponent<WhackSpawnable>(_tpl);
 }
 
 // --- WhackToucher ----------------------------------------------------------------------------
