@@ -54,6 +54,15 @@ protected:
         star->object().transform().setEulerAngles({0, 0, degrees});
         star->m_rigidThis->setAngularVelocity(glm::vec3(0));
     }
+    // The two tap fields' effects on the star, standing apart so a test can watch them.
+    void addTapEffects(BalanceStar& s) {
+        for (auto* effect : {&s.m_effectTapLeft, &s.m_effectTapRight}) {
+            auto& object = world.createObject("Tap Field", nullptr, false);
+            *effect = &addEffect(object, false);
+            world.bringToLife(object);
+        }
+    }
+    static bool playing(const Ref<SpecialEffect>& fx) { return fx->m_arParticles[0]->isPlaying(); }
     float spin() const { return star->m_rigidThis->angularVelocity().z; }
     bool sparkles() const { return star->m_particle->object().activeSelf(); }
 
@@ -155,21 +164,24 @@ TEST_F(BalancingTest, TheSideOfATapDecidesTheTurnOnAPhoneAndOnAWideScreen) {
                          Case{1280, 720, 0.49f, -1}, Case{1280, 720, 0.5f, 1}, Case{1280, 720, 0.99f, 1}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.share);
         setScreen(c.width, c.height);
-        auto& mode = makeCalmRound();
+        auto& mode = makeCalmRound([&](BalanceStar& s) { addTapEffects(s); });
         startThroughMenu(mode);
         tap({c.share * static_cast<float>(c.width), 0.3f * static_cast<float>(c.height)});
         const float expected = c.turn * star->m_fPush / star->m_rigidThis->inertiaTensor().z;
         EXPECT_NEAR(expected, spin(), 1e-4f);
+        EXPECT_EQ(c.turn < 0, playing(star->m_effectTapLeft)) << "the tapped field answers";
+        EXPECT_EQ(c.turn > 0, playing(star->m_effectTapRight));
         clearScene();
     }
 }
 
 TEST_F(BalancingTest, ATapBeforeTheStartTurnsTheStarOnceThePhysicsRuns) {
-    auto& mode = makeCalmRound();
+    auto& mode = makeCalmRound([&](BalanceStar& s) { addTapEffects(s); });
     frame();
     tap({100, 300});
     run(1);
     EXPECT_NEAR(0.0f, star->fAngle(), 1e-4f) << "the physics stands still before the start";
+    EXPECT_FALSE(playing(star->m_effectTapLeft)) << "the start button's press is no tap to show";
     startThroughMenu(mode);
     run(0.5);
     EXPECT_LT(star->fAngle(), -2.0f) << "a left tap turns clockwise";
