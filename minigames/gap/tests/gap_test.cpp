@@ -241,5 +241,49 @@ TEST_F(GapTest, BadTemplatesAndAMissingSpawnLineAreReportedAndNothingDrops) {
     EXPECT_TRUE(cookies().empty());
 }
 
+// The real scene for a whole round with a player who puts the paddle a little beside each
+// cookie over the gap, towards the middle, so it is knocked out over the nearer roof: it loads
+// without an error line, never has two cookies in play, scores, and a reload of the scene
+// mid-round drops nothing into the new one.
+TEST_F(GapTest, TheSceneKeepsOneCookieInPlayAndAPlayerWhoAimsScores) {
+    auto* mode = loadGameScene<GameModeGap>("game_gap");
+    ASSERT_NE(nullptr, mode);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const Camera* cam = world.find("Game Frame/Main Camera")->getComponent<Camera>();
+    startThroughMenu(*mode);
+    auto& input = world.service<Input>();
+    std::size_t most = 0;
+    bool held = false;
+    while (mode->eGameMode() == GameState::Running) {
+        input.beginFrame();
+        const auto in = cookies();
+        most = std::max(most, in.size());
+        const glm::vec3 c = in.empty() ? glm::vec3(9.0f) : in.front()->transform().position();
+        if (std::abs(c.x) < 1.6f) { // over the gap; one knocked out over a roof is left to land
+            const glm::vec2 at(cam->worldToScreenPoint(c - glm::vec3(c.x < 0.0f ? -0.8f : 0.8f, 0, 0)));
+            if (held)
+                input.onPointerMove(at);
+            else
+                input.onPointerDown(at);
+            held = true;
+        }
+        world.frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(1u, most);
+    EXPECT_GT(mode->iScore(), 10);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    world.loadScene("game_gap");
+    frame();
+    auto* next = GameMode::current<GameModeGap>();
+    ASSERT_NE(nullptr, next);
+    startThroughMenu(*next);
+    run(3.0);
+    world.loadScene("game_gap");
+    frame();
+    EXPECT_TRUE(cookies().empty()) << "the torn-down round drops nothing into the new one";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 } // namespace
 } // namespace yb
