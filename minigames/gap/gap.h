@@ -1,11 +1,11 @@
 #pragma once
-// Gap: one cookie at a time drops from a line at the top, spinning, over the gap between two
-// snowy ledges; each next cookie is pushed down harder as the round goes on. The player drags a
+// Gap: one cookie at a time drops from a line at the top, spinning, into the gap between two
+// snowy rooftops; each next cookie is pushed down harder as the round goes on. The player drags a
 // paddle sideways; a cookie that touches it is stopped and knocked straight away from the
-// paddle's centre, so a hit near an end sends it sideways onto a ledge and a hit in the middle
-// pops it back up. The next cookie drops as soon as the current one is gone, whatever removed it.
-// The points come from the scene's goals: every cookie that lands on a ledge or in a jar scores
-// that goal's points; a cookie that falls through the gap scores nothing.
+// paddle's centre, so a hit near an end sends it out over a roof and a hit in the middle pops it
+// back up. The next cookie drops as soon as the current one is gone, whatever removed it. The
+// points come from the scene's goals: a cookie that lands on a roof scores 1, one that drops into
+// a cookie tin 3; one that falls through the gap scores nothing.
 //
 // Sections: GameModeGap · GapObject · TrambopolineMovable · GapGoal.
 #include "engine/physics/collider.h"
