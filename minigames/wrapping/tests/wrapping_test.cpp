@@ -409,5 +409,33 @@ TEST_F(WrappingTest, APresentMissingItsSceneValuesSaysSoAndDoesNotRoll) {
     EXPECT_TRUE(said("Present: Wrappable: m_boxColRollArea is not set"));
 }
 
+// The real scene: it loads without an error line, starts on its first layout alone, lays every
+// piece on a cell of the roll area where the present's look finds it, and keeps the present
+// itself out of that look.
+TEST_F(WrappingTest, TheSceneStartsOnItsFirstLayoutWithEveryPieceWhereThePresentCanReachIt) {
+    auto* mode = loadGameScene<GameModeWrapping>("game_wrapping");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_NE(nullptr, mode);
+    ASSERT_GE(mode->m_arDifficulties.size(), 8u);
+    auto* present = dynamic_cast<Wrappable*>(mode->m_arResetable.at(0).get());
+    ASSERT_NE(nullptr, present);
+    EXPECT_EQ(0, present->m_layerMaskWrap & (1 << present->object().layer()));
+    EXPECT_EQ(mode->m_arDifficulties[0]->object().children().size(), static_cast<std::size_t>(mode->m_iWraps));
+    const Bounds area = present->m_boxColRollArea->bounds();
+    for (std::size_t i = 0; i < mode->m_arDifficulties.size(); ++i) {
+        const SceneObject& layout = mode->m_arDifficulties[i]->object();
+        EXPECT_EQ(i == 0, layout.activeSelf()) << layout.name();
+        EXPECT_GE(layout.children().size(), 6u) << layout.name();
+        for (const auto& piece : layout.children()) {
+            const glm::vec3 at = piece->transform().position();
+            EXPECT_NE(0, present->m_layerMaskWrap & (1 << piece->layer())) << layout.name() << "/" << piece->name();
+            EXPECT_TRUE(area.contains({at.x - 0.5f, 0, at.z}) || area.contains({at.x + 0.5f, 0, at.z}))
+                << layout.name() << "/" << piece->name();
+            EXPECT_NEAR(at.x, std::round(at.x), 1e-4f);
+            EXPECT_NEAR(at.z, std::round(at.z), 1e-4f);
+        }
+    }
+}
+
 } // namespace
 } // namespace yb
