@@ -210,7 +210,8 @@ void Wrappable::postRotation(glm::vec3, glm::vec3, float, bool) {
         if (m_iSidesWrapped >= 6) return; // busy until the swirl has played and the reset came
     }
     ++m_iWrapsUsed;
-    if (m_gameModeWrapping && m_iWrapsUsed >= m_gameModeWrapping->m_iWraps) m_gameModeWrapping->failedDifficulty();
+    if (m_gameModeWrapping && m_iWrapsUsed >= m_gameModeWrapping->m_iWraps)
+        m_gameModeWrapping->failedDifficulty();
     m_bRotating = false;
 }
 

@@ -54,20 +54,20 @@ public:
     // How far below its centre the present looks for paper.
     static constexpr float kRayLength = 2.0f;
 
-    Curve m_animCurveRot = Curve::easeInOut(); // progress of a roll over normalised time
-    int m_layerMaskWrap = 0;                   // bit n: paper lies on layer n
-    float m_fRotationTime = 0.5f;              // seconds of scaled game time for one roll
-    glm::vec2 m_v2TouchStart{0.0f};            // pixels, where the last press went down
-    bool m_bRotating = false;                  // a roll is under way (or the present is finishing)
-    Ref<Transform> m_transRotationParent;      // the pivot turned during a roll
-    float m_fInputCacheTime = 0.3f;            // how long a swipe made during a roll may wait
+    Curve m_animCurveRot = Curve::easeInOut();  // progress of a roll over normalised time
+    int m_layerMaskWrap = 0;                    // bit n: paper lies on layer n
+    float m_fRotationTime = 0.5f;               // seconds of scaled game time for one roll
+    glm::vec2 m_v2TouchStart{0.0f};             // pixels, where the last press went down
+    bool m_bRotating = false;                   // a roll is under way (or the present is finishing)
+    Ref<Transform> m_transRotationParent;       // the pivot turned during a roll
+    float m_fInputCacheTime = 0.3f;             // how long a swipe made during a roll may wait
     std::vector<Ref<Transform>> m_arTransSides; // the six side objects
-    glm::vec3 m_v3StartPos{0.0f};              // world position at creation
+    glm::vec3 m_v3StartPos{0.0f};               // world position at creation
 
     void visit(FieldVisitor& v) override;
     // Also makes the pivot and notes the start position.
     void onCreate() override;
-    // Reads swipes in every state: rolls only advance while time runs.
+    // Reads swipes in every state (a press on a widget is none); rolls only advance while time runs.
     void onFrame() override;
 
     // Rolls about the world axis _v3Rotation by _fAngle degrees, pivoting on _v3Point.
@@ -100,12 +100,12 @@ class Wrappable : public RollingCube {
     YB_COMPONENT(Wrappable)
 public:
     int m_iSidesWrapped = 0;
-    int m_iWrapsUsed = 0;                   // pieces used so far in this layout
-    Ref<BoxCollider> m_boxColRollArea;      // pivots outside its world bounds are refused
-    int m_iScore = 0;                       // bonus for a complete present
+    int m_iWrapsUsed = 0;                      // pieces used so far in this layout
+    Ref<BoxCollider> m_boxColRollArea;         // pivots outside its world bounds are refused
+    int m_iScore = 0;                          // bonus for a complete present
     Ref<ParticleSystem> m_particleSystemSwirl; // its children are part of the swirl
     Ref<GameModeWrapping> m_gameModeWrapping;
-    Ref<SceneObject> m_goVis;               // the visible body, hidden during the swirl
+    Ref<SceneObject> m_goVis; // the visible body, hidden during the swirl
     // Feedback, each may be absent: played where the paper lay, where the present landed on an
     // empty cell, and where it was completed.
     Ref<SpecialEffect> m_effectWrap;
@@ -179,7 +179,7 @@ public:
 class UnWrappable : public RollingCube {
     YB_COMPONENT(UnWrappable)
 public:
-    int m_iLayerWrap = 0;        // the layer given to dropped paper
+    int m_iLayerWrap = 0;         // the layer given to dropped paper
     Ref<Transform> m_transLayout; // the new parent of dropped paper
 
     void visit(FieldVisitor& v) override;

@@ -24,8 +24,8 @@ constexpr glm::vec2 kUp{0, 200}, kDown{0, -200}, kRight{200, 0}, kLeft{-200, 0};
 
 // The six sides by the local direction they face.
 const std::map<std::string, glm::vec3> kSides = {
-    {"Top", {0, 0.5f, 0}},   {"Bottom", {0, -0.5f, 0}}, {"North", {0, 0, 0.5f}},
-    {"South", {0, 0, -0.5f}}, {"East", {0.5f, 0, 0}},   {"West", {-0.5f, 0, 0}},
+    {"Top", {0, 0.5f, 0}},    {"Bottom", {0, -0.5f, 0}}, {"North", {0, 0, 0.5f}},
+    {"South", {0, 0, -0.5f}}, {"East", {0.5f, 0, 0}},    {"West", {-0.5f, 0, 0}},
 };
 
 // A floor of 5 x 5 cells (x and z from -2 to 2), the present on the middle one, and layouts of
@@ -44,7 +44,8 @@ protected:
         std::vector<WrapLayout*> layouts;
     };
 
-    Game makeWrapping(const std::vector<std::vector<glm::ivec2>>& layouts, glm::vec3 euler = glm::vec3(0.0f)) {
+    Game makeWrapping(const std::vector<std::vector<glm::ivec2>>& layouts,
+                      glm::vec3 euler = glm::vec3(0.0f)) {
         Game g;
         auto& area = world.createObject("Roll Area");
         area.setLayer(kAreaLayer);
@@ -80,22 +81,27 @@ protected:
             auto& layout = world.createObject(fmt::format("Layout {}", i + 1), nullptr, false);
             layout.setActive(i == 0);
             for (const glm::ivec2 cell : layouts[i]) {
-                auto& piece = world.createObject(fmt::format("Paper {} {}", cell.x, cell.y), &layout.transform(), false);
+                auto& piece = world.createObject(fmt::format("Paper {} {}", cell.x, cell.y),
+                                                 &layout.transform(), false);
                 piece.setLayer(kPaperLayer);
-                piece.transform().setPosition({static_cast<float>(cell.x), 0.01f, static_cast<float>(cell.y)});
+                piece.transform().setPosition(
+                    {static_cast<float>(cell.x), 0.01f, static_cast<float>(cell.y)});
                 piece.addComponent<BoxCollider>().setSize({0.9f, 0.02f, 0.9f});
             }
             g.layouts.push_back(&layout.addComponent<WrapLayout>());
             roots.push_back(&layout);
         }
         g.mode = &makeGame<GameModeWrapping>(45.0f, GameKey::Wrapping, [&](GameModeWrapping& m) {
-            for (auto* layout : g.layouts) m.m_arDifficulties.emplace_back(layout);
+            for (auto* layout : g.layouts)
+                m.m_arDifficulties.emplace_back(layout);
             m.m_arResetable.emplace_back(&present);
         });
         present.m_gameModeWrapping = g.mode;
-        for (auto* layout : g.layouts) layout->m_gameMode = g.mode;
+        for (auto* layout : g.layouts)
+            layout->m_gameMode = g.mode;
         world.bringToLife(cube);
-        for (auto* root : roots) world.bringToLife(*root);
+        for (auto* root : roots)
+            world.bringToLife(*root);
         startThroughMenu(*g.mode);
         return g;
     }
@@ -106,8 +112,12 @@ protected:
         swipe(by);
         run(0.6);
     }
-    static std::string bottomName(const Wrappable& present) { return present.transBottomSide().object().name(); }
-    static glm::vec3 cell(const Wrappable& present) { return present.trans()->position() - glm::vec3(0, 0.5f, 0); }
+    static std::string bottomName(const Wrappable& present) {
+        return present.transBottomSide().object().name();
+    }
+    static glm::vec3 cell(const Wrappable& present) {
+        return present.trans()->position() - glm::vec3(0, 0.5f, 0);
+    }
     static Transform& side(const Wrappable& present, const std::string& name) {
         return *present.trans()->find(name);
     }
@@ -129,17 +139,16 @@ TEST_F(WrappingTest, TheSideFacingTheWayOfTheRollEndsFacingDown) {
         const char* left;
     };
     const Case cases[] = {
-        {{0, 0, 0}, "North", "South", "East", "West"},
-        {{90, 0, 0}, "Top", "Bottom", "East", "West"},
-        {{0, 0, 90}, "North", "South", "Bottom", "Top"},
-        {{0, 90, 0}, "West", "East", "North", "South"},
-        {{90, 90, 0}, "West", "East", "Top", "Bottom"},
-        {{180, 0, 0}, "South", "North", "East", "West"},
+        {{0, 0, 0}, "North", "South", "East", "West"},   {{90, 0, 0}, "Top", "Bottom", "East", "West"},
+        {{0, 0, 90}, "North", "South", "Bottom", "Top"}, {{0, 90, 0}, "West", "East", "North", "South"},
+        {{90, 90, 0}, "West", "East", "Top", "Bottom"},  {{180, 0, 0}, "South", "North", "East", "West"},
     };
     for (const Case& c : cases) {
-        const std::pair<glm::vec2, const char*> rolls[] = {{kUp, c.up}, {kDown, c.down}, {kRight, c.right}, {kLeft, c.left}};
+        const std::pair<glm::vec2, const char*> rolls[] = {
+            {kUp, c.up}, {kDown, c.down}, {kRight, c.right}, {kLeft, c.left}};
         for (const auto& [by, expected] : rolls) {
-            SCOPED_TRACE(fmt::format("from ({}, {}, {}) swiped ({}, {})", c.euler.x, c.euler.y, c.euler.z, by.x, by.y));
+            SCOPED_TRACE(fmt::format("from ({}, {}, {}) swiped ({}, {})", c.euler.x, c.euler.y, c.euler.z,
+                                     by.x, by.y));
             auto g = makeWrapping({{{2, 2}}}, c.euler);
             const glm::vec3 v3Way = glm::normalize(glm::vec3(by.x, 0, by.y));
             roll(by);
@@ -149,7 +158,8 @@ TEST_F(WrappingTest, TheSideFacingTheWayOfTheRollEndsFacingDown) {
             for (const auto& [name, at] : kSides) {
                 const glm::vec3 offset = side(*g.present, name).position() - g.present->trans()->position();
                 EXPECT_NEAR(0.5f, glm::length(offset), 1e-4f) << name;
-                EXPECT_NEAR(0.5f, std::max({std::fabs(offset.x), std::fabs(offset.y), std::fabs(offset.z)}), 1e-4f)
+                EXPECT_NEAR(0.5f, std::max({std::fabs(offset.x), std::fabs(offset.y), std::fabs(offset.z)}),
+                            1e-4f)
                     << name;
             }
             clearScene();
@@ -198,7 +208,8 @@ TEST_F(WrappingTest, ASwipeRollsAlongItsDominantAxisWithinTheRollArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto g = makeWrapping({{{2, 2}}});
-        for (const glm::vec2 by : c.swipes) roll(by);
+        for (const glm::vec2 by : c.swipes)
+            roll(by);
         EXPECT_THAT(cell(*g.present), Near(c.cell));
         clearScene();
     }
@@ -222,7 +233,8 @@ TEST_F(WrappingTest, ASwipeDuringARollIsCarriedOutOnlyIfTheRollEndsSoon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto g = makeWrapping({{{-2, -2}}});
-        for (const glm::vec2 by : c.before) roll(by);
+        for (const glm::vec2 by : c.before)
+            roll(by);
         swipe(c.first);
         run(c.after);
         swipe(c.second);
@@ -293,7 +305,8 @@ TEST_F(WrappingTest, SixWrappedSidesGiveTheBonusAndTheNextLayout) {
     const glm::vec2 swipes[] = {kUp, kRight, kDown, kDown, kDown, kRight};
     auto g = makeWrapping({route, {{-1, 0}, {-2, 0}}});
     EXPECT_EQ(6, g.mode->m_iWraps);
-    for (const glm::vec2 by : swipes) roll(by);
+    for (const glm::vec2 by : swipes)
+        roll(by);
     EXPECT_EQ(6, g.mode->iScore());
     EXPECT_TRUE(g.present->m_bRotating); // busy while it swirls
     EXPECT_FALSE(g.present->m_goVis->activeSelf());
@@ -308,7 +321,8 @@ TEST_F(WrappingTest, SixWrappedSidesGiveTheBonusAndTheNextLayout) {
     EXPECT_THAT(cell(*g.present), Near(glm::vec3(0, 0, 0)));
     EXPECT_TRUE(g.present->m_goVis->activeSelf());
     EXPECT_EQ(0, g.present->m_iSidesWrapped);
-    for (const auto& [name, at] : kSides) EXPECT_EQ(0u, side(*g.present, name).childCount()) << name;
+    for (const auto& [name, at] : kSides)
+        EXPECT_EQ(0u, side(*g.present, name).childCount()) << name;
     roll(kLeft);
     EXPECT_EQ(12, g.mode->iScore());
 
@@ -330,13 +344,15 @@ TEST_F(WrappingTest, TheHintMarksTheWayThatWouldLandAWrappedSide) {
     auto& hint = world.createObject("Hint").addComponent<WrapHint>();
     hint.m_wrappable = g.present;
     for (const char* way : {"Up", "Down", "Right", "Left"}) {
-        hint.m_arGoWrapped.emplace_back(&world.createObject(fmt::format("{} Wrapped", way), &hint.transform()));
+        hint.m_arGoWrapped.emplace_back(
+            &world.createObject(fmt::format("{} Wrapped", way), &hint.transform()));
         hint.m_arGoOpen.emplace_back(&world.createObject(fmt::format("{} Open", way), &hint.transform()));
     }
     roll(kUp);
     swipe(kDown);
     frame();
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(hint.m_arGoWrapped[i]->activeSelf() || hint.m_arGoOpen[i]->activeSelf());
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(hint.m_arGoWrapped[i]->activeSelf() || hint.m_arGoOpen[i]->activeSelf());
     run(0.6);
     EXPECT_THAT(hint.transform().position(), Near(glm::vec3(0, 0, 0)));
     for (std::size_t i = 0; i < 4; ++i) {
@@ -402,7 +418,8 @@ TEST_F(WrappingTest, APresentMissingItsSceneValuesSaysSoAndDoesNotRoll) {
     roll(kUp);
     EXPECT_THAT(cube.transform().position(), Near(glm::vec3(0, 0.5f, 0)));
     const auto said = [this](const std::string& text) {
-        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(text) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(said("Present: Wrappable: m_arTransSides holds 0 sides, not 6"));
     EXPECT_TRUE(said("Present: Wrappable: m_gameModeWrapping is not set"));
@@ -420,7 +437,8 @@ TEST_F(WrappingTest, TheSceneStartsOnItsFirstLayoutWithEveryPieceWhereThePresent
     auto* present = dynamic_cast<Wrappable*>(mode->m_arResetable.at(0).get());
     ASSERT_NE(nullptr, present);
     EXPECT_EQ(0, present->m_layerMaskWrap & (1 << present->object().layer()));
-    EXPECT_EQ(mode->m_arDifficulties[0]->object().children().size(), static_cast<std::size_t>(mode->m_iWraps));
+    EXPECT_EQ(mode->m_arDifficulties[0]->object().children().size(),
+              static_cast<std::size_t>(mode->m_iWraps));
     const Bounds area = present->m_boxColRollArea->bounds();
     for (std::size_t i = 0; i < mode->m_arDifficulties.size(); ++i) {
         const SceneObject& layout = mode->m_arDifficulties[i]->object();
@@ -428,7 +446,8 @@ TEST_F(WrappingTest, TheSceneStartsOnItsFirstLayoutWithEveryPieceWhereThePresent
         EXPECT_GE(layout.children().size(), 6u) << layout.name();
         for (const auto& piece : layout.children()) {
             const glm::vec3 at = piece->transform().position();
-            EXPECT_NE(0, present->m_layerMaskWrap & (1 << piece->layer())) << layout.name() << "/" << piece->name();
+            EXPECT_NE(0, present->m_layerMaskWrap & (1 << piece->layer()))
+                << layout.name() << "/" << piece->name();
             EXPECT_TRUE(area.contains({at.x - 0.5f, 0, at.z}) || area.contains({at.x + 0.5f, 0, at.z}))
                 << layout.name() << "/" << piece->name();
             EXPECT_NEAR(at.x, std::round(at.x), 1e-4f);
