@@ -112,9 +112,9 @@ void RollingCube::swipe(glm::vec2 _v2Share) {
 
 Routine RollingCube::rotate(glm::vec3 _v3Point, glm::vec3 _v3Rotation, float _fAngle, bool _bNoBack) {
     const glm::vec3 v3Target = _v3Rotation * _fAngle;
-    m_bRotating = true;
     Transform* pivot = m_transRotationParent.get();
     if (!pivot) co_return;
+    m_bRotating = true;
     trans()->setParent(nullptr);
     pivot->setRotation(glm::quat(1, 0, 0, 0));
     pivot->setPosition(_v3Point);
