@@ -245,5 +245,29 @@ TEST_F(WoodCuttingTest, BadSceneValuesAreErrorLinesAndNothingBreaks) {
     frame();
 }
 
+// The real scene, cut by a player who splits each block as it comes: it loads without an error
+// line, every cut scores, and the spent blocks go again, so the round never piles up bodies.
+TEST_F(WoodCuttingTest, TheSceneSplitsBlockAfterBlockAndClearsAwayTheHalves) {
+    clearScene();
+    mode = loadGameScene<GameModeWoodCutting>("game_woodcutting");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_NE(nullptr, mode);
+    cam = mode->m_camGame.get();
+    ASSERT_NE(nullptr, cam);
+    startThroughMenu(*mode);
+    std::size_t most = 0;
+    for (int cut = 1; cut <= 12; ++cut) {
+        ASSERT_NE(nullptr, cutter());
+        stroke({{-0.7f, 0}, {-0.2f, 0}, {0.2f, 0}, {0.7f, 0}});
+        EXPECT_EQ(3 * cut, mode->iScore());
+        run(0.3);
+        most = std::max(most, blocks().size());
+    }
+    EXPECT_LE(most, 8u);
+    run(2.0);
+    EXPECT_EQ(1u, blocks().size());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 } // namespace
 } // namespace yb::test
