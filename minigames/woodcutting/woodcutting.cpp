@@ -17,6 +17,7 @@ void GameModeWoodCutting::visit(FieldVisitor& v) {
     v.field("m_camGame", m_camGame);
     v.field("m_blockPrefab", m_blockPrefab);
     v.field("m_transSpawnPos", m_transSpawnPos);
+    v.field("m_effectCut", m_effectCut);
 }
 
 void GameModeWoodCutting::onCreate() {
@@ -31,6 +32,7 @@ void GameModeWoodCutting::onCreate() {
 
 void GameModeWoodCutting::addScore(int _iValue) {
     GameModeHighscore::addScore(_iValue);
+    if (m_effectCut && m_transSpawnPos) m_effectCut->playAt(m_transSpawnPos->position());
     spawnNewBlock();
 }
 
@@ -87,7 +89,6 @@ void WoodCutter::visit(FieldVisitor& v) {
     v.field("m_bCanStart", m_bCanStart);
     v.field("m_fLocalFactor", m_fLocalFactor);
     v.field("m_gameMode", m_gameMode);
-    v.field("m_effectSplit", m_effectSplit);
     v.field("m_effectMiss", m_effectMiss);
     v.op("split", [this] { split(); });
 }
@@ -157,7 +158,6 @@ void WoodCutter::release(Rigidbody* _body, float _fForce, float _fSpin) {
 void WoodCutter::split() {
     release(m_rigidRightHalf.get(), m_fSplitForce, m_fSplitSpin);
     release(m_rigidLeftHalf.get(), m_fSplitForce, m_fSplitSpin);
-    if (m_effectSplit) m_effectSplit->play();
     world().destroy(object());
 }
 

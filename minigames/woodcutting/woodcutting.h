@@ -27,11 +27,12 @@ public:
     Ref<Camera> m_camGame;         // handed to every new block's cutter
     Res<Template> m_blockPrefab;   // its root carries a WoodCuttable
     Ref<Transform> m_transSpawnPos; // where new blocks stand
+    Ref<SpecialEffect> m_effectCut; // optional; played at the spawn point at every cut
 
     void visit(FieldVisitor& v) override;
     // Also checks the template and the spawn point, which every cut needs.
     void onCreate() override;
-    // The points, then the next block.
+    // The points, the cut effect where the block stood, then the next block.
     void addScore(int _iValue) override;
     // A block at the spawn point, turned by a random angle in [0, 360] degrees about world y.
     void spawnNewBlock();
@@ -84,7 +85,6 @@ public:
     bool m_bCanStart = true;
     float m_fLocalFactor = 1.0f;
     Ref<GameModeWoodCutting> m_gameMode;
-    Ref<SpecialEffect> m_effectSplit; // optional; should unparent on play, as the cutter goes
     Ref<SpecialEffect> m_effectMiss;  // optional; a stroke under way that ends without a cut
 
     void visit(FieldVisitor& v) override;

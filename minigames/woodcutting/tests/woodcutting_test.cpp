@@ -246,7 +246,7 @@ TEST_F(WoodCuttingTest, BadSceneValuesAreErrorLinesAndNothingBreaks) {
 }
 
 // The real scene, cut by a player who splits each block as it comes: it loads without an error
-// line, every cut scores, and the spent blocks go again, so the round never piles up bodies.
+// line, every cut scores with its chop, and the spent blocks go again, so the round never piles up bodies.
 TEST_F(WoodCuttingTest, TheSceneSplitsBlockAfterBlockAndClearsAwayTheHalves) {
     clearScene();
     mode = loadGameScene<GameModeWoodCutting>("game_woodcutting");
@@ -260,6 +260,7 @@ TEST_F(WoodCuttingTest, TheSceneSplitsBlockAfterBlockAndClearsAwayTheHalves) {
         ASSERT_NE(nullptr, cutter());
         stroke({{-0.7f, 0}, {-0.2f, 0}, {0.2f, 0}, {0.7f, 0}});
         EXPECT_EQ(3 * cut, mode->iScore());
+        EXPECT_TRUE(mode->m_effectCut->m_arParticles.front()->isPlaying());
         run(0.3);
         most = std::max(most, blocks().size());
     }
