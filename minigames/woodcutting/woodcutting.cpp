@@ -134,7 +134,7 @@ void WoodCutter::stroke() {
     if (m_bStarted && a * m_fLocalFactor > fBorder()) {
         m_bStarted = false;
         split();
-        if (m_gameMode) m_gameMode->addScore(m_iScore);
+        m_gameMode->addScore(m_iScore);
     } else if (!m_bStarted && m_bCanStart && glm::distance(transform().position(), hit->point) > kDeadRadius) {
         m_bStarted = true;
         m_bCanStart = false;
