@@ -1,6 +1,8 @@
 #pragma once
 // The UI of a world: collects the widgets under every UI root, lays out anchors, routes the
-// primary pointer to the top-most widget, and builds the draw list. A world service; roots
+// primary pointer to the top-most widget, and builds the draw list. Particle effects under a UI
+// root are drawn with the widgets, in UI space: within its panel an effect draws over the
+// panel's widgets (it takes no presses). A world service; roots
 // attach themselves, and the service joins the frame as FrameHooks (press routing runs in
 // the frame's press step, before behaviours' per-frame steps).
 #include "engine/core/world.h"
@@ -14,6 +16,7 @@ namespace yb {
 class UiRoot;
 class UiButton;
 class UiScrollList;
+class ParticleSystem;
 
 class UiSystem final : public FrameHooks {
 public:
@@ -36,7 +39,8 @@ public:
 
 private:
     struct Entry {
-        Widget* widget;
+        Widget* widget;         // null for an effect
+        ParticleSystem* effect; // null for a widget
         const UiRoot* root;
         const glm::mat4* worldToRoot;
         float alpha;
