@@ -248,7 +248,7 @@ TEST_F(DrawTest, ParticlesUnderTheRootDrawInUiSpaceOverTheirPanelAndUnderHigherP
     EXPECT_EQ(ui().hitTest({740, 410}), nullptr); // particles take no presses
 
     fx.setActive(false);
-    EXPECT_EQ(draw().items.size(), 2u);
+    EXPECT_EQ(draw().items.size(), 1u); // the two plain sprites share a batch again
 }
 
 } // namespace
