@@ -87,7 +87,6 @@ void CalendarDoor::toggle() {
         return;
     }
     const bool shut = !m_animator || m_animator->isInState("start") || m_animator->isInState("close");
-    logLine(shut ? fmt::format("Door {} ({}) opens", m_iNumber, strState()) : fmt::format("Door {} closes", m_iNumber));
     if (shut) {
         m_bWasOpenedInScene = true;
         disableIdleParticle();
