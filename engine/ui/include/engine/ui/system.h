@@ -1,10 +1,12 @@
 #pragma once
 // The UI of a world: collects the widgets under every UI root, lays out anchors, routes the
-// primary pointer to the top-most widget, and builds the draw list. Particle effects under a UI
-// root are drawn with the widgets, in UI space: within its panel an effect draws over the
-// panel's widgets (it takes no presses). A world service; roots
+// primary pointer to the top-most widget, and builds the draw list. A world service; roots
 // attach themselves, and the service joins the frame as FrameHooks (press routing runs in
 // the frame's press step, before behaviours' per-frame steps).
+//
+// Particle effects under a UI root are the UI's too, so a menu without a camera shows them: they
+// draw in UI space with alpha blending, each over the widgets of its panel and under higher
+// panels, and take no presses.
 #include "engine/core/world.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/widget.h"
