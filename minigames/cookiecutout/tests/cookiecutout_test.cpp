@@ -224,5 +224,28 @@ TEST_F(CookieCutoutTest, AMissingPreviewOrTemplateIsAnErrorLineNamingTheFieldAnd
     EXPECT_TRUE(parked());
 }
 
+// The real scene: it loads without an error line, its cutter lands on the dough and not on the
+// cookies, and the same place cut twice gives a clean cookie and then one over it.
+TEST_F(CookieCutoutTest, TheSceneCutsOnItsDoughCleanThenOverTheCookie) {
+    clearScene();
+    auto* scene = loadGameScene<GameModeHighscore>("game_cookiecutout");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_NE(nullptr, scene);
+    EXPECT_EQ(GameKey::CookieCutout, scene->m_eGameKey);
+    startThroughMenu(*scene);
+    const Camera& main = *world.findObjectOfType<CutOutManager>()->m_cam;
+    for (int points : {5, 7}) {
+        tapWorld(main, {1.0f, 0.0f, 0.5f});
+        frames(2);
+        EXPECT_EQ(points, scene->iScore());
+    }
+    ASSERT_EQ(2u, cookies());
+    for (auto& root : world.roots()) {
+        if (root->name() != "Cookie(Clone)") continue;
+        EXPECT_NEAR(0.0f, root->transform().position().y, 1e-3f);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 } // namespace
 } // namespace yb::test
