@@ -56,6 +56,7 @@ void CutOutManager::visit(FieldVisitor& v) {
     v.field("m_transCutOutPrefab", m_transCutOutPrefab);
     v.field("m_iScore", m_iScore);
     v.field("m_iPenalty", m_iPenalty);
+    v.field("m_fLayerLift", m_fLayerLift);
     v.field("m_effectClean", m_effectClean);
     v.field("m_effectOverlap", m_effectOverlap);
 }
@@ -110,7 +111,7 @@ void CutOutManager::follow() {
 
 void CutOutManager::cut() {
     m_bCutPending = false;
-    const glm::vec3 at = m_cutOutPreview->object().transform().position();
+    const glm::vec3 at = cutPlace();
     const bool clean = m_cutOutPreview->bClear();
     park();
     // Without its cookie (an error line at creation said so) there is nothing to cut.
@@ -119,6 +120,15 @@ void CutOutManager::cut() {
                                       glm::quat(1, 0, 0, 0));
     if (auto* mode = runningGame()) mode->addScore(clean ? m_iScore : m_iPenalty);
     if (auto& effect = clean ? m_effectClean : m_effectOverlap) effect->playAt(at);
+}
+
+glm::vec3 CutOutManager::cutPlace() const {
+    glm::vec3 at = m_cutOutPreview->object().transform().position();
+    float top = at.y - m_fLayerLift;
+    for (const auto& col : m_cutOutPreview->m_liCol)
+        if (col) top = std::max(top, col->object().transform().position().y);
+    at.y = top + m_fLayerLift;
+    return at;
 }
 
 // --- CollisionTest ---------------------------------------------------------------------------

@@ -59,6 +59,9 @@ public:
     glm::vec3 m_v3InvisiblePosition{0.0f}; // the preview's parking place, taken at creation
     int m_iScore = 5;   // a clean cut
     int m_iPenalty = 2; // a cut over an earlier cookie: still points, fewer
+    // A cut over earlier cookies lies this far above the highest of them, so it shows on top of
+    // them instead of flickering through them; 0 leaves every cut on the dough.
+    float m_fLayerLift = 0.0f;
     Ref<SpecialEffect> m_effectClean;   // played where a clean cut lands; may be absent
     Ref<SpecialEffect> m_effectOverlap; // played where an overlapping cut lands; may be absent
 
@@ -72,6 +75,7 @@ public:
 
 private:
     bool parked() const;
+    glm::vec3 cutPlace() const;
     void park();
     void follow();
     void cut();

@@ -224,8 +224,8 @@ TEST_F(CookieCutoutTest, AMissingPreviewOrTemplateIsAnErrorLineNamingTheFieldAnd
     EXPECT_TRUE(parked());
 }
 
-// The real scene: it loads without an error line, its cutter lands on the dough and not on the
-// cookies, and the same place cut twice gives a clean cookie and then one over it.
+// The real scene: it loads without an error line, and the same place cut twice gives a clean
+// cookie on the dough (not on a cookie) and then one over it, lying on top of it.
 TEST_F(CookieCutoutTest, TheSceneCutsOnItsDoughCleanThenOverTheCookie) {
     clearScene();
     auto* scene = loadGameScene<GameModeHighscore>("game_cookiecutout");
@@ -233,17 +233,20 @@ TEST_F(CookieCutoutTest, TheSceneCutsOnItsDoughCleanThenOverTheCookie) {
     ASSERT_NE(nullptr, scene);
     EXPECT_EQ(GameKey::CookieCutout, scene->m_eGameKey);
     startThroughMenu(*scene);
-    const Camera& main = *world.findObjectOfType<CutOutManager>()->m_cam;
+    const CutOutManager& cutting = *world.findObjectOfType<CutOutManager>();
     for (int points : {5, 7}) {
-        tapWorld(main, {1.0f, 0.0f, 0.5f});
+        tapWorld(*cutting.m_cam, {1.0f, 0.0f, 0.5f});
         frames(2);
         EXPECT_EQ(points, scene->iScore());
     }
-    ASSERT_EQ(2u, cookies());
-    for (auto& root : world.roots()) {
-        if (root->name() != "Cookie(Clone)") continue;
-        EXPECT_NEAR(0.0f, root->transform().position().y, 1e-3f);
-    }
+    std::vector<float> heights;
+    for (auto& root : world.roots())
+        if (root->name() == "Cookie(Clone)") heights.push_back(root->transform().position().y);
+    std::sort(heights.begin(), heights.end());
+    ASSERT_EQ(2u, heights.size());
+    EXPECT_NEAR(0.0f, heights[0], 1e-3f);
+    EXPECT_GT(cutting.m_fLayerLift, 0.0f);
+    EXPECT_NEAR(cutting.m_fLayerLift, heights[1], 1e-3f);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
