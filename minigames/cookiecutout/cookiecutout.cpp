@@ -124,10 +124,8 @@ void CutOutManager::cut() {
 
 glm::vec3 CutOutManager::cutPlace() const {
     glm::vec3 at = m_cutOutPreview->object().transform().position();
-    float top = at.y - m_fLayerLift;
     for (const auto& col : m_cutOutPreview->m_liCol)
-        if (col) top = std::max(top, col->object().transform().position().y);
-    at.y = top + m_fLayerLift;
+        if (col) at.y = std::max(at.y, col->object().transform().position().y + m_fLayerLift);
     return at;
 }
 
