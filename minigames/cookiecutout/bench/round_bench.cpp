@@ -16,15 +16,18 @@ glm::vec3 gridPlace(int _i) {
     return {-3.1f + 2.07f * float(column), 0.0f, -2.2f + 2.2f * float(row)};
 }
 
+// The drag's ends are taken on screen once a cut, so the player's own camera look-ups stay out
+// of the game's figures.
 RoundPlayer gridCutter() {
-    return [cut = 0](RoundPointer& pointer) mutable {
+    return [cut = 0, from = glm::vec2(0.0f), to = glm::vec2(0.0f)](RoundPointer& pointer) mutable {
         const int step = static_cast<int>(pointer.frame() % kCutEvery);
-        const glm::vec3 to = gridPlace(cut);
-        const glm::vec3 from = to + glm::vec3(-1.5f, 0.0f, -1.0f);
-        if (step == 0) pointer.down(pointer.pixelOf(from));
-        else if (step <= kDragFrames) {
-            const float t = float(step) / float(kDragFrames);
-            pointer.moveTo(pointer.pixelOf(from + (to - from) * t));
+        if (step == 0) {
+            const glm::vec3 place = gridPlace(cut);
+            from = pointer.pixelOf(place + glm::vec3(-1.5f, 0.0f, -1.0f));
+            to = pointer.pixelOf(place);
+            pointer.down(from);
+        } else if (step <= kDragFrames) {
+            pointer.moveTo(from + (to - from) * (float(step) / float(kDragFrames)));
         } else if (step == kDragFrames + 1) {
             pointer.up();
             ++cut;
