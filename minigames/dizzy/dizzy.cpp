@@ -9,15 +9,6 @@
 
 namespace yb {
 
-// --- DizzyObject -------------------------------------------------------------------------------
-
-void DizzyObject::visit(FieldVisitor& v) {
-    MoveableBlock::visit(v);
-    v.field("m_iDizzyType", m_iDizzyType);
-}
-
-// --- GameModeDizzy -----------------------------------------------------------------------------
-
 void GameModeDizzy::visit(FieldVisitor& v) {
     GameModeHighscore::visit(v);
     v.field("m_transSpawnPos", m_transSpawnPos);
