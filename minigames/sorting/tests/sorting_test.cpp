@@ -6,7 +6,9 @@
 #include "engine/physics.h"
 #include "minigames/sorting/register.h"
 #include "minigames/sorting/sorting.h"
+#include "minigames/sorting/tests/crates.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace yb {
@@ -222,6 +224,34 @@ TEST_F(SortingTest, ATemplateWithoutADizzyObjectIsNamedAndNeverDrawn) {
     swipe(kRight);
     EXPECT_FALSE(empty.m_dizzyCurrent);
     EXPECT_EQ(0, empty.iScore());
+}
+
+// The real scene: it loads cleanly, each crate takes the kind it shows, and the objects sent
+// into the crates are all taken away, so a long game holds only the waiting one and the few on
+// their way.
+TEST_F(SortingTest, TheScenesCratesTakeTheirKindsAndEveryObjectSent) {
+    auto* mode = loadGameScene<GameModeSorting>("game_sorting");
+    ASSERT_TRUE(mode);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    startThroughMenu(*mode);
+    const glm::vec2 screen(1280, 720);
+    int expected = 0;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(mode->m_dizzyCurrent);
+        const DizzyObject& object = *mode->m_dizzyCurrent;
+        const bool wrong = i % 5 == 4;
+        const int type = (object.m_iDizzyType + (wrong ? 1 : 0)) % 4;
+        expected = std::max(0, expected + (wrong ? -1 : 2));
+        const glm::vec2 way = sorting::v2TowardsCrate(world, type, object.transform().position());
+        ASSERT_NE(glm::vec2(0.0f), way) << "no crate for kind " << type;
+        swipe(way * screen);
+        frames(10);
+        EXPECT_LE(objects(), 3);
+    }
+    run(1.0);
+    EXPECT_EQ(expected, mode->iScore());
+    EXPECT_EQ(1, objects());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
