@@ -1,11 +1,8 @@
 #include "minigames/sorting/sorting.h"
 
-#include "engine/input/input.h"
 #include "engine/physics.h"
-#include "engine/ui/system.h"
 #include "toolkit/spawning.h"
-
-#include <fmt/format.h>
+#include "toolkit/touch_ray.h"
 
 namespace yb {
 
@@ -21,10 +18,7 @@ void GameModeSorting::visit(FieldVisitor& v) {
 
 void GameModeSorting::onCreate() {
     GameModeHighscore::onCreate();
-    if (m_arPrefabs.empty()) logError(fmt::format("{}: GameModeSorting: m_arPrefabs is empty", object().path()));
-    for (std::size_t i = 0; i < m_arPrefabs.size(); ++i)
-        if (!GameObjectExtensions::rootComponent<DizzyObject>(m_arPrefabs[i]))
-            logError(fmt::format("{}: GameModeSorting: m_arPrefabs[{}] has no DizzyObject", object().path(), i));
+    GameObjectExtensions::reportTemplatesWithout<DizzyObject>(*this, "m_arPrefabs", m_arPrefabs);
 }
 
 void GameModeSorting::initGame() {
@@ -35,16 +29,7 @@ void GameModeSorting::initGame() {
 void GameModeSorting::gameUpdate() {
     GameModeHighscore::gameUpdate();
     if (m_eGameMode != GameState::Running) return;
-    const Input& input = world().service<Input>();
-    // A press and a release in one frame are both read, the press first: a tap moves nothing.
-    if (input.pointerPressed()) {
-        m_bTouchOnUi = uiHoldsPointer(world());
-        m_v3TouchStart = glm::vec3(input.pointerPosition(), 0.0f);
-    }
-    if (input.pointerReleased() && !m_bTouchOnUi) {
-        const glm::vec2 delta = input.pointerPosition() - glm::vec2(m_v3TouchStart);
-        swipe(delta / glm::vec2(input.screenWidth(), input.screenHeight()));
-    }
+    if (const auto way = v2SwipeReleased(world(), m_v3TouchStart, m_bTouchOnUi)) swipe(*way);
     // A held swipe carried out takes the waiting object away unseen here: the spot must not
     // stay empty for the rest of the game.
     if (!m_dizzyCurrent) nextObject();
