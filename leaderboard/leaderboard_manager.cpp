@@ -55,6 +55,7 @@ void LeaderBoardManager::visit(FieldVisitor& v) {
     Behaviour::visit(v);
     v.field("m_transGrid", m_transGrid);
     v.field("m_menuScores", m_menuScores);
+    v.field("m_goFriends", m_goFriends);
     v.op("updateLeaderboardRanks", [this] { startRoutine(updateLeaderboardRanks()); });
     v.op("loadLeaderBoard", [this] { loadLeaderBoard(); });
 }
@@ -93,6 +94,12 @@ void LeaderBoardManager::updateLeaderboardUI() {
         rows[i]->object().setActive(false);
         world().destroy(rows[i]->object());
     }
+    showFriends();
+}
+
+void LeaderBoardManager::showFriends() {
+    // Numbered bars with nobody in them only puzzle the player.
+    if (m_goFriends) m_goFriends->setActive(!m_liLeaderboardEntries.empty());
 }
 
 } // namespace yb

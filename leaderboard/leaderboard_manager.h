@@ -35,15 +35,18 @@ public:
     std::vector<Facebook::LeaderboardEntry> m_liLeaderboardEntries; // in rank order
     Ref<Transform> m_transGrid;                                      // holds the rows
     Ref<MenuGameScores> m_menuScores;
+    Ref<SceneObject> m_goFriends; // the friends' section: shown only while there are entries
 
     void visit(FieldVisitor& v) override;
     // Stores the pending best score.
     void onCreate() override;
+    void onFirstFrame() override { showFriends(); }
     // Lifts the own entry ("me") to the complete score, numbers the ranks, fills the rows and
     // refreshes the score browser.
     Routine updateLeaderboardRanks();
     // Row i shows entry i; rows without an entry are removed.
     void updateLeaderboardUI();
+    void showFriends();
     void loadLeaderBoard() {}
     void debugGetPermissions() {}
     void debugFriends() {}

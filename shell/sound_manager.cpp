@@ -37,6 +37,7 @@ void SoundManager::playRandomClip() {
 
 void SoundManager::pauseDefaultMusic() {
     if (!m_audioSource || !m_audioSource->isPlaying()) return;
+    stopAllRoutines(); // a fade under way would turn the paused music up again
     m_audioClipPaused = m_audioSource->clip();
     m_fPauseTime = m_audioSource->time();
     m_audioSource->pause();
@@ -45,6 +46,7 @@ void SoundManager::pauseDefaultMusic() {
 
 void SoundManager::resumeDefaultMusic(float _fFadeIn) {
     if (!m_bPaused) return;
+    stopAllRoutines(); // one fade at a time: an earlier one would fight this one over the volume
     setVolume(0.0f);
     if (m_audioClipPaused && m_audioSource) {
         m_audioSource->setClip(m_audioClipPaused);

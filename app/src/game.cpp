@@ -26,6 +26,7 @@
 #include "shell/register.h"
 #include "toolkit/register.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <span>
 #include <sstream>
@@ -52,6 +53,22 @@ void registerGameComponents() {
     registerMinigameComponents();
 }
 
+// An installed game keeps its data beside it: <prefix>/bin/yulebox, the checked-in data in
+// <prefix>/share/yulebox/data and what the build made in <prefix>/share/yulebox/built (two roots,
+// as in a build: each has its own scene list).
+std::vector<std::filesystem::path> installedRoots() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path share = (std::filesystem::path(base) / ".." / "share" / "yulebox").lexically_normal();
+    SDL_free(base);
+    std::vector<std::filesystem::path> roots;
+    for (const char* folder : {"data", "built"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(share / folder, ec)) roots.push_back(share / folder);
+    }
+    return roots;
+}
+
 std::vector<std::filesystem::path> dataRoots() {
     std::vector<std::filesystem::path> roots;
     if (const char* extra = std::getenv(kDataPathVariable)) {
@@ -59,6 +76,11 @@ std::vector<std::filesystem::path> dataRoots() {
         for (std::string folder; std::getline(list, folder, ':');)
             if (!folder.empty()) roots.emplace_back(folder);
     }
+    if (auto installed = installedRoots(); !installed.empty()) {
+        roots.insert(roots.end(), installed.begin(), installed.end());
+        return roots;
+    }
+    // Run from its build: the checkout and the build folder.
     for (auto& root : Resources::defaultRoots())
         roots.push_back(root);
     return roots;

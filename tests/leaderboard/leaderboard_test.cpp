@@ -158,6 +158,19 @@ TEST_F(LeaderboardTest, TheOwnEntryRisesToTheCompleteScoreAndKeepsItsPlace) {
     EXPECT_FALSE(rows[4]);
 }
 
+TEST_F(LeaderboardTest, TheFriendsSectionShowsOnlyWhenThereAreEntries) {
+    auto& friends = world.createObject("Social");
+    auto& manager = world.createObject("Leaderboard").addComponent<LeaderBoardManager>();
+    manager.m_goFriends = &friends;
+    manager.m_transGrid = &world.createObject("Grid", &friends.transform()).transform();
+    world.frame(1.0f / 60.0f);
+    EXPECT_FALSE(friends.activeSelf()) << "nobody to show";
+
+    manager.m_liLeaderboardEntries.emplace_back();
+    manager.updateLeaderboardUI();
+    EXPECT_TRUE(friends.activeSelf());
+}
+
 TEST_F(LeaderboardTest, BadgesStandForTheFirstRanks) {
     auto& row = world.createObject("Row");
     auto& entry = row.addComponent<UILeaderBoardEntry>();

@@ -70,6 +70,26 @@ TEST_F(SoundManagerTest, ResumeFadesTheSamePieceInFromWhereItPaused) {
     EXPECT_TRUE(manager->m_bPaused) << "later resumes restart the remembered piece again";
 }
 
+TEST_F(SoundManagerTest, AResumeDuringAFadeStartsOneFadeAndTheOldOneStops) {
+    manager->pauseDefaultMusic();
+    manager->resumeDefaultMusic(4.0f);
+    run(3.0); // the first fade is near its end
+    manager->pauseDefaultMusic();
+    manager->resumeDefaultMusic(4.0f);
+    EXPECT_EQ(manager->runningRoutines(), 1);
+    run(1.0);
+    EXPECT_LT(source->volume(), 0.3f) << "the second fade starts again from silence";
+    run(3.5);
+    EXPECT_FLOAT_EQ(1.0f, source->volume());
+    EXPECT_EQ(manager->runningRoutines(), 0);
+
+    manager->pauseDefaultMusic();
+    manager->resumeDefaultMusic(4.0f);
+    manager->resumeDefaultMusic(0.0f); // at once: no fade left to turn it down again
+    run(1.0);
+    EXPECT_FLOAT_EQ(1.0f, source->volume());
+}
+
 TEST_F(SoundManagerTest, MuteTogglesTheListener) {
     EXPECT_FALSE(manager->bMuted());
     EXPECT_FALSE(manager->bToggleMute());

@@ -16,6 +16,7 @@ void registerUiComponents() {
     r.add<UiScrollList>();
     r.add<UiCenterOnChild>();
     r.add<UiGrid>();
+    r.add<UiLandscapeLayout>();
     r.add<TweenPosition>();
     r.add<TweenScale>();
     r.add<TweenRotation>();

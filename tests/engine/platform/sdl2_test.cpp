@@ -178,6 +178,48 @@ TEST_F(Sdl2, DeviceLanguageAndScreenSleep) {
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
+TEST_F(Sdl2, F11AndAltEnterSwitchFullscreenAndTheWindowedSizeIsKept) {
+    key(SDL_KEYDOWN, SDLK_F11);
+    platform.pumpEvents(input);
+    EXPECT_FALSE(input.keyDown(Key::F11)); // the window's key, not the game's
+    if (!platform.isFullscreen()) GTEST_SKIP() << "this display has no fullscreen";
+    EXPECT_EQ(platform.windowedSize(), glm::ivec2(1280, 720));
+
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    push(altEnter);
+    platform.pumpEvents(input);
+    EXPECT_FALSE(platform.isFullscreen());
+    EXPECT_FALSE(input.keyDown(Key::Return));
+}
+
+TEST_F(Sdl2, AnUnsizedWindowFitsTheDisplayAndHasAMinimumSize) {
+    platform.closeWindow();
+    ASSERT_TRUE(platform.openWindow(desktopWindow({0, 0})));
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(platform.window(), &w, &h);
+    EXPECT_EQ(glm::ivec2(w, h), fitPortraitWindow({usable.w, usable.h}, {360, 480}));
+    SDL_GetWindowMinimumSize(platform.window(), &w, &h);
+    EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(360, 480));
+}
+
+TEST(Sdl2Window, FitsAPortraitShapeInsideTheDisplay) {
+    struct Case {
+        glm::ivec2 usable, expected;
+    } cases[] = {
+        {{1920, 1080}, {486, 864}},  // 80 % of the height, 9:16
+        {{2560, 1440}, {648, 1152}},
+        {{600, 1600}, {600, 1066}},  // a tall narrow display: the width limits
+        {{800, 400}, {360, 480}},    // tiny: the minimum wins
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitPortraitWindow(c.usable, {360, 480}), c.expected) << c.usable.x << "x" << c.usable.y;
+}
+
 // Screenshots on machines with no display at all: a hidden window falls back to an offscreen
 // GL context, a visible one says why it cannot open.
 TEST(Sdl2Offscreen, HiddenWindowsNeedNoDisplay) {

@@ -36,6 +36,47 @@ TEST_F(RootTest, ScalesTheReferenceToLandscapeAndPortraitScreens) {
     }
 }
 
+TEST_F(RootTest, ALandscapeLayoutMovesItsWidgetOnWideScreensAndBackOnTallOnes) {
+    input().setScreenSize(720, 1280);
+    SceneObject& card = make("Card");
+    card.transform().setLocalPosition({0, 150, 0});
+    auto& layout = card.addComponent<UiLandscapeLayout>();
+    layout.m_v3LandscapePosition = {300, -20, 0};
+    layout.m_fLandscapeScale = 1.25f;
+    EXPECT_EQ(card.transform().localPosition(), glm::vec3(0, 150, 0)) << "portrait: where the scene put it";
+
+    input().setScreenSize(1280, 720);
+    frame();
+    EXPECT_EQ(card.transform().localPosition(), glm::vec3(300, -20, 0));
+    EXPECT_EQ(card.transform().localScale(), glm::vec3(1.25f));
+    frame(); // the scale is applied once, not again every frame
+    EXPECT_EQ(card.transform().localScale(), glm::vec3(1.25f));
+
+    input().setScreenSize(720, 1280);
+    frame();
+    EXPECT_EQ(card.transform().localPosition(), glm::vec3(0, 150, 0));
+    EXPECT_EQ(card.transform().localScale(), glm::vec3(1));
+}
+
+TEST_F(RootTest, ABackdropCoversEveryScreenShapeKeepingItsShape) {
+    auto& backdrop = widget<UiSprite>("Background", {0, 0}, {2000, 1500});
+    backdrop.m_bCoverScreen = true;
+    struct Case {
+        int width, height;
+        glm::vec2 size;
+    } cases[] = {
+        {1280, 720, {2000, 1500}},  // already covers: unchanged
+        {4000, 400, {7200, 5400}},  // very wide: the 720 units of height seen 7200 units wide
+        {1280, 720, {2000, 1500}},  // and back: never smaller than the scene made it
+    };
+    for (const Case& c : cases) {
+        input().setScreenSize(c.width, c.height);
+        frame();
+        EXPECT_NEAR(backdrop.size().x, c.size.x, 0.5f) << c.width << "x" << c.height;
+        EXPECT_NEAR(backdrop.size().y, c.size.y, 0.5f) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(RootTest, TheRootsOwnWorldPlacementDoesNotMoveTheUi) {
     root->transform().setPosition({500, -20, 3});
     root->transform().setLocalScale({0.01f, 0.01f, 0.01f});

@@ -20,6 +20,7 @@ struct Sdl2State {
     bool minimized = false;
     bool focusLost = false;
     bool mobileBackground = false;
+    glm::ivec2 windowedSize{0}; // the size before the window went fullscreen
 
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;

@@ -1,8 +1,11 @@
 #include "impl.h"
 
 #include "engine/core/log.h"
+#include "engine/core/resource.h"
 #include "engine/input/input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace yb {
@@ -51,7 +54,31 @@ bool startVideo(bool hidden) {
     return false;
 }
 
+// What a 0 x 0 request opens: a phone shape that fits the main display.
+glm::ivec2 requestedSize(const WindowOptions& options) {
+    if (options.width > 0 && options.height > 0) return {options.width, options.height};
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {720, 1280};
+    return fitPortraitWindow({usable.w, usable.h}, options.minimumSize);
+}
+
+bool isFullscreenKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode k = e.key.keysym.sym;
+    return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+}
+
 } // namespace
+
+glm::ivec2 fitPortraitWindow(glm::ivec2 usable, glm::ivec2 minimum) {
+    int height = static_cast<int>(std::lround(usable.y * 0.8));
+    int width = height * 9 / 16;
+    if (width > usable.x) {
+        width = usable.x;
+        height = width * 16 / 9;
+    }
+    return {std::max(width, minimum.x), std::max(height, minimum.y)};
+}
 
 glm::ivec2 Sdl2State::drawableSize() const {
     glm::ivec2 s{0};
@@ -87,12 +114,14 @@ bool Sdl2Platform::openWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    const glm::ivec2 size = requestedSize(options);
     m->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 options.width, options.height, flags);
+                                 size.x, size.y, flags);
     if (!m->window) {
         logError(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
+    if (options.resizable) SDL_SetWindowMinimumSize(m->window, options.minimumSize.x, options.minimumSize.y);
     m->context = SDL_GL_CreateContext(m->window);
     if (!m->context) {
         logError(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
@@ -113,6 +142,36 @@ void Sdl2Platform::closeWindow() {
     if (m->window) SDL_DestroyWindow(m->window);
     m->context = nullptr;
     m->window = nullptr;
+}
+
+void Sdl2Platform::setIcon(const Picture& picture) {
+    if (!m->window || picture.width <= 0 || picture.height <= 0) return;
+    // SDL only reads the pixels while setting the icon, so borrowing them is enough.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32, picture.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logError(std::string("Cannot set the window's icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m->window, surface);
+    SDL_FreeSurface(surface);
+}
+
+void Sdl2Platform::toggleFullscreen() {
+    if (!m->window) return;
+    const Uint32 mode = isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!isFullscreen()) m->windowedSize = m->windowSize();
+    if (SDL_SetWindowFullscreen(m->window, mode) != 0)
+        logError(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+}
+
+bool Sdl2Platform::isFullscreen() const {
+    return m->window && (SDL_GetWindowFlags(m->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+glm::ivec2 Sdl2Platform::windowedSize() const {
+    return isFullscreen() ? m->windowedSize : m->windowSize();
 }
 
 bool Sdl2Platform::hasWindow() const {
@@ -162,6 +221,10 @@ void Sdl2Platform::pumpEvents(Input& input) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit();
         if (m_eventFilter && m_eventFilter(e)) continue;
+        if (isFullscreenKey(e)) {
+            toggleFullscreen();
+            continue;
+        }
         feedEvent(e, input, *m);
     }
     changeBackground(m->minimized || m->focusLost || m->mobileBackground);

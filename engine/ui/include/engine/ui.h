@@ -4,6 +4,7 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/landscape_layout.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/register.h"
 #include "engine/ui/root.h"

@@ -32,8 +32,12 @@ public:
     // Horizontal fills from the left, vertical from the bottom, radial clockwise from the top;
     // inverted fills from the right, from the top, or counter-clockwise.
     bool m_bInvertFill = false;
+    // A backdrop: grows, keeping its shape, until it covers the whole screen however wide or
+    // low the window (a sprite directly under its UI root).
+    bool m_bCoverScreen = false;
 
     void visit(FieldVisitor& v) override;
+    void updateLayout() override;
 
     // Kept within 0..1; only Filled sprites use it.
     float fillAmount() const { return m_fFillAmount; }
@@ -43,6 +47,7 @@ public:
 
 private:
     float m_fFillAmount = 1;
+    glm::vec2 m_designSize{0.0f}; // the scene's size, which covering only ever enlarges
     void buildSliced(UiDrawBuilder& out) const;
     void buildFilled(UiDrawBuilder& out) const;
     void buildRadial(UiDrawBuilder& out) const;

@@ -17,10 +17,14 @@ class Input;
 class World;
 struct Sdl2State;
 
+class Picture;
+
 struct WindowOptions {
     std::string title = "Yulebox";
     int width = 720; // pixels; 720 x 1280 is the phone-shaped portrait window
     int height = 1280;
+    // A size of 0 x 0 fits the window to the display (see fitPortraitWindow).
+    glm::ivec2 minimumSize{360, 480}; // how small the player may make a resizable window
     bool resizable = true;
     bool vsync = true;
     // A hidden window still has its GL context: offscreen rendering and screenshots use it.
@@ -40,6 +44,18 @@ inline WindowOptions landscapeWindow() {
     o.height = 720;
     return o;
 }
+
+// The player's desktop window: the remembered size if there is one, else 0 x 0 (fit the display).
+inline WindowOptions desktopWindow(glm::ivec2 remembered) {
+    WindowOptions o;
+    o.width = remembered.x;
+    o.height = remembered.y;
+    return o;
+}
+
+// A phone-shaped window on a display with the given usable area: 80 % of its height, 9:16,
+// never wider than the display and never under the minimum size.
+glm::ivec2 fitPortraitWindow(glm::ivec2 usable, glm::ivec2 minimum);
 
 // A hidden window of the given drawable size: a GL context for offscreen rendering.
 inline WindowOptions hiddenWindow(int width, int height) {
@@ -65,6 +81,13 @@ public:
     // Opens the window and makes its GL context current on this thread. Without a display (or
     // without GL 3.3) it logs why, points to --headless and returns false.
     bool openWindow(const WindowOptions& options);
+    // The title bar's and the task bar's picture.
+    void setIcon(const Picture& picture);
+    // F11 and Alt+Enter switch between the window and the whole display (the pump does it).
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    // The window's size in screen units when it is not fullscreen: what the next start reopens.
+    glm::ivec2 windowedSize() const;
     void closeWindow();
     bool hasWindow() const;
     // The drawable area in pixels (larger than the window size on high-density screens).
