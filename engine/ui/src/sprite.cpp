@@ -24,17 +24,21 @@ void UiSprite::visit(FieldVisitor& v) {
     v.field("m_eFillDirection", m_eFillDirection);
     v.field("m_fFillAmount", m_fFillAmount);
     v.field("m_bInvertFill", m_bInvertFill);
-    v.field("m_bCoverScreen", m_bCoverScreen);
+    v.field("m_eCover", m_eCover);
     setFillAmount(m_fFillAmount); // scene values outside the range are brought into it
 }
 
 void UiSprite::updateLayout() {
     Widget::updateLayout();
-    const UiRoot* root = m_bCoverScreen ? findUiRoot(object()) : nullptr;
+    const UiRoot* root = m_eCover != UiCover::None ? findUiRoot(object()) : nullptr;
     if (!root) return;
     if (m_designSize == glm::vec2(0.0f)) m_designSize = m_v2Size;
     if (m_designSize.x <= 0 || m_designSize.y <= 0) return;
     const glm::vec2 visible = root->visibleSize();
+    if (m_eCover == UiCover::Width) {
+        m_v2Size = {std::max(m_designSize.x, visible.x), m_designSize.y};
+        return;
+    }
     const float grow = std::max({1.0f, visible.x / m_designSize.x, visible.y / m_designSize.y});
     m_v2Size = m_designSize * grow;
 }

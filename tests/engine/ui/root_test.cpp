@@ -58,22 +58,26 @@ TEST_F(RootTest, ALandscapeLayoutMovesItsWidgetOnWideScreensAndBackOnTallOnes) {
     EXPECT_EQ(card.transform().localScale(), glm::vec3(1));
 }
 
-TEST_F(RootTest, ABackdropCoversEveryScreenShapeKeepingItsShape) {
-    auto& backdrop = widget<UiSprite>("Background", {0, 0}, {2000, 1500});
-    backdrop.m_bCoverScreen = true;
+TEST_F(RootTest, ABackdropCoversEveryScreenShapeKeepingItsShapeOrInWidthOnly) {
+    auto& sky = widget<UiSprite>("Sky", {0, 0}, {2000, 1500});
+    sky.m_eCover = UiCover::Screen;
+    auto& ground = widget<UiSprite>("Ground", {0, -300}, {2000, 300});
+    ground.m_eCover = UiCover::Width;
     struct Case {
         int width, height;
-        glm::vec2 size;
+        glm::vec2 sky, ground;
     } cases[] = {
-        {1280, 720, {2000, 1500}},  // already covers: unchanged
-        {4000, 400, {7200, 5400}},  // very wide: the 720 units of height seen 7200 units wide
-        {1280, 720, {2000, 1500}},  // and back: never smaller than the scene made it
+        {1280, 720, {2000, 1500}, {2000, 300}}, // already covers: unchanged
+        {4000, 400, {7200, 5400}, {7200, 300}}, // very wide: the 720 units of height seen 7200 units wide
+        {1280, 720, {2000, 1500}, {2000, 300}}, // and back: never smaller than the scene made it
     };
     for (const Case& c : cases) {
         input().setScreenSize(c.width, c.height);
         frame();
-        EXPECT_NEAR(backdrop.size().x, c.size.x, 0.5f) << c.width << "x" << c.height;
-        EXPECT_NEAR(backdrop.size().y, c.size.y, 0.5f) << c.width << "x" << c.height;
+        for (auto [sprite, size] : {std::pair{&sky, c.sky}, std::pair{&ground, c.ground}}) {
+            EXPECT_NEAR(sprite->size().x, size.x, 0.5f) << sprite->object().name() << " " << c.width << "x" << c.height;
+            EXPECT_NEAR(sprite->size().y, size.y, 0.5f) << sprite->object().name() << " " << c.width << "x" << c.height;
+        }
     }
 }
 

@@ -10,6 +10,13 @@ inline std::array<std::string_view, 3> enumNames(UiSpriteType) {
     return {"Simple", "Sliced", "Filled"};
 }
 
+// How a backdrop grows on screens wider or lower than the scene was made for: not at all, keeping
+// its shape until it covers the whole screen, or in width only (a strip of ground along the bottom).
+enum class UiCover { None, Screen, Width };
+inline std::array<std::string_view, 3> enumNames(UiCover) {
+    return {"None", "Screen", "Width"};
+}
+
 enum class UiFillDirection { Horizontal, Vertical, Radial };
 inline std::array<std::string_view, 3> enumNames(UiFillDirection) {
     return {"Horizontal", "Vertical", "Radial"};
@@ -32,9 +39,9 @@ public:
     // Horizontal fills from the left, vertical from the bottom, radial clockwise from the top;
     // inverted fills from the right, from the top, or counter-clockwise.
     bool m_bInvertFill = false;
-    // A backdrop: grows, keeping its shape, until it covers the whole screen however wide or
-    // low the window (a sprite directly under its UI root).
-    bool m_bCoverScreen = false;
+    // A backdrop (a sprite directly under its UI root) covering the screen however wide or low
+    // the window.
+    UiCover m_eCover = UiCover::None;
 
     void visit(FieldVisitor& v) override;
     void updateLayout() override;
