@@ -39,6 +39,21 @@ void BM_FrameWithEmptyBehaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithEmptyBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+struct Hookless : Behaviour {
+    YB_COMPONENT(Hookless)
+};
+
+// Behaviours that override no per-frame step: the frame should cost the same for any number.
+void BM_FrameWithHooklessBehaviours(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World w;
+    w.setTimeScale(0);
+    for (int i = 0; i < n; ++i) w.createObject("b").addComponent<Hookless>();
+    w.frame(1 / 60.f);
+    for (auto _ : state) w.frame(1 / 60.f);
+}
+BENCHMARK(BM_FrameWithHooklessBehaviours)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 Routine waitLong() { co_await wait::seconds(1e9f); }
 
 void BM_FrameWithWaitingSequences(benchmark::State& state) {
