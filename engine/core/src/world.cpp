@@ -52,7 +52,7 @@ void World::frame(float realDt) {
     // 3. Per-frame steps (a behaviour's first-frame step runs just before its first one).
     m_framers.forEach([this](Behaviour& b) {
         ensureStarted(b);
-        if (b.isActiveAndEnabled() && (b.m_hooks & kHookFrame)) b.onFrame();
+        if (b.m_enableNotified && (b.m_hooks & kHookFrame)) b.onFrame();
     });
 
     // 4. Timed sequences: those waiting a frame and those whose wait has run out.
@@ -82,7 +82,7 @@ void World::runFixedSteps() {
         m_time.dt = kFixedStep;
         m_physicsSteppers.forEach([this](Behaviour& b) {
             ensureStarted(b);
-            if (b.isActiveAndEnabled() && (b.m_hooks & kHookPhysicsStep)) b.onPhysicsStep();
+            if (b.m_enableNotified && (b.m_hooks & kHookPhysicsStep)) b.onPhysicsStep();
         });
         for (auto* h : m_hooks) h->physicsSimulate(*this, kFixedStep);
         for (auto* h : m_hooks) h->physicsNotify(*this);
@@ -107,10 +107,12 @@ void World::BehaviourList::remove(Behaviour& b) {
 
 template <class Fn>
 void World::BehaviourList::forEach(Fn&& fn) {
+    // Enabled and notified is active and enabled at every point a walk can see, and it spares
+    // a visit to each behaviour's object.
     const std::size_t n = m_items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_items[i];
-        if (b && b->isActiveAndEnabled()) fn(*b);
+        if (b && b->m_enableNotified) fn(*b);
     }
 }
 
