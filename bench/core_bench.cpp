@@ -26,18 +26,25 @@ struct Fielded : Behaviour {
     }
 };
 
+// Overrides no per-frame step: any number of these should leave the frame's cost as it is.
+struct Hookless : Behaviour {
+    YB_COMPONENT(Hookless)
+};
+
 // Per behaviour: the frame's fixed steps are off (time scale 0) so only the walk is measured.
-void BM_FrameWithEmptyBehaviours(benchmark::State& state) {
+template <class B>
+void BM_FrameWithBehaviours(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     World w;
     w.setTimeScale(0);
-    for (int i = 0; i < n; ++i) w.createObject("b").addComponent<Empty>();
+    for (int i = 0; i < n; ++i) w.createObject("b").addComponent<B>();
     w.frame(1 / 60.f);
     for (auto _ : state) w.frame(1 / 60.f);
     state.counters["ns_per_behaviour"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithEmptyBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameWithBehaviours, Empty)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameWithBehaviours, Hookless)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 Routine waitLong() { co_await wait::seconds(1e9f); }
 

@@ -5,15 +5,24 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: on a shared machine wall time mostly measures the neighbours.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 constexpr int kBoxes = 500;
-constexpr int kPileSteps = 150; // three seconds: the boxes fall, collide and pile up
+constexpr int kPhaseSteps = 150;
+
+// The benchmark argument picks the phase that is timed: 0 tumbling, the first three seconds, as
+// the boxes fall, collide and pile up; 1 settled, steps 500 to 650, when most bodies sleep.
+int phaseStart(const benchmark::State& state) { return state.range(0) == 0 ? 0 : 500; }
 
 // 10 x 10 columns, 5 high, slightly staggered so that the pile tumbles.
 glm::vec3 boxStart(int i) {
@@ -33,17 +42,18 @@ void makePile(yb::World& w) {
     }
 }
 
-// Time per fixed step, each iteration a fresh pile falling for kPileSteps steps.
+// Time per fixed step over the chosen phase, each iteration a fresh pile.
 void BM_PileOurLayer(benchmark::State& state) {
     for (auto _ : state) {
         yb::World w;
         makePile(w);
-        auto start = Clock::now();
-        for (int s = 0; s < kPileSteps; ++s) w.frame(yb::kFixedStep);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / kPileSteps);
+        for (int s = 0; s < phaseStart(state); ++s) w.frame(yb::kFixedStep);
+        const double start = threadSeconds();
+        for (int s = 0; s < kPhaseSteps; ++s) w.frame(yb::kFixedStep);
+        state.SetIterationTime((threadSeconds() - start) / kPhaseSteps);
     }
 }
-BENCHMARK(BM_PileOurLayer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(3);
+BENCHMARK(BM_PileOurLayer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(3);
 
 // The same pile built directly on Bullet, as a game without our layer would.
 struct PlainPile {
@@ -80,12 +90,13 @@ struct PlainPile {
 void BM_PilePlainBullet(benchmark::State& state) {
     for (auto _ : state) {
         PlainPile pile;
-        auto start = Clock::now();
-        for (int s = 0; s < kPileSteps; ++s) pile.world.stepSimulation(yb::kFixedStep, 0);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / kPileSteps);
+        for (int s = 0; s < phaseStart(state); ++s) pile.world.stepSimulation(yb::kFixedStep, 0);
+        const double start = threadSeconds();
+        for (int s = 0; s < kPhaseSteps; ++s) pile.world.stepSimulation(yb::kFixedStep, 0);
+        state.SetIterationTime((threadSeconds() - start) / kPhaseSteps);
     }
 }
-BENCHMARK(BM_PilePlainBullet)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(3);
+BENCHMARK(BM_PilePlainBullet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(3);
 
 // One frame with 1,000 downward ray casts over the settled pile.
 void BM_ThousandRaysPerFrame(benchmark::State& state) {

@@ -50,16 +50,16 @@ void World::frame(float realDt) {
     for (auto* h : m_hooks) h->presses(*this);
 
     // 3. Per-frame steps (a behaviour's first-frame step runs just before its first one).
-    forEachBehaviour([this](Behaviour& b) {
+    m_framers.forEach([this](Behaviour& b) {
         ensureStarted(b);
-        if (b.isActiveAndEnabled()) b.onFrame();
+        if (b.m_enableNotified && (b.m_hooks & kHookFrame)) b.onFrame();
     });
 
     // 4. Timed sequences: those waiting a frame and those whose wait has run out.
     resumeRoutines();
 
     // 5. After all per-frame work.
-    forEachBehaviour([](Behaviour& b) { b.onAfterFrame(); });
+    m_afterFramers.forEach([](Behaviour& b) { b.onAfterFrame(); });
 
     // 6. Pending destructions, then scene changes requested during the frame.
     flushDestructions();
@@ -80,9 +80,9 @@ void World::runFixedSteps() {
         m_fixedAccumulator -= kFixedStep;
         m_inFixedStep = true;
         m_time.dt = kFixedStep;
-        forEachBehaviour([this](Behaviour& b) {
+        m_physicsSteppers.forEach([this](Behaviour& b) {
             ensureStarted(b);
-            if (b.isActiveAndEnabled()) b.onPhysicsStep();
+            if (b.m_enableNotified && (b.m_hooks & kHookPhysicsStep)) b.onPhysicsStep();
         });
         for (auto* h : m_hooks) h->physicsSimulate(*this, kFixedStep);
         for (auto* h : m_hooks) h->physicsNotify(*this);
@@ -91,20 +91,44 @@ void World::runFixedSteps() {
     m_time.dt = frameDt;
 }
 
+void World::BehaviourList::add(Behaviour& b) {
+    b.m_slots[m_index] = m_items.size();
+    m_items.push_back(&b);
+    ++m_live;
+}
+
+void World::BehaviourList::remove(Behaviour& b) {
+    std::size_t& slot = b.m_slots[m_index];
+    if (slot == kAbsent) return;
+    m_items[slot] = nullptr;
+    slot = kAbsent;
+    --m_live;
+}
+
 template <class Fn>
-void World::forEachBehaviour(Fn&& fn) {
-    // Behaviours created during this walk join from the next frame on.
-    const std::size_t n = m_behaviours.size();
+void World::BehaviourList::forEach(Fn&& fn) {
+    // Enabled and notified is active and enabled at every point a walk can see, and it spares
+    // a visit to each behaviour's object.
+    const std::size_t n = m_items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->isActiveAndEnabled()) fn(*b);
+        Behaviour* b = m_items[i];
+        if (b && b->m_enableNotified) fn(*b);
     }
+}
+
+void World::BehaviourList::compact() {
+    if (m_items.size() <= 64 || m_live >= m_items.size() / 2) return;
+    std::erase(m_items, nullptr);
+    for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i]->m_slots[m_index] = i;
 }
 
 void World::ensureStarted(Behaviour& b) {
     if (b.m_started) return;
     b.m_started = true;
-    b.onFirstFrame();
+    // Held only for their first-frame step: from now on the walks skip them.
+    if (!(b.m_hooks & kHookFrame)) m_framers.remove(b);
+    if (!(b.m_hooks & kHookPhysicsStep)) m_physicsSteppers.remove(b);
+    if (b.m_hooks & kHookFirstFrame) b.onFirstFrame();
 }
 
 void World::setTimeScale(float scale) { m_time.timeScale = std::max(0.f, scale); }
@@ -180,9 +204,17 @@ void World::disable(Component& c) {
 }
 
 void World::registerBehaviour(Behaviour& b) {
-    b.m_slot = m_behaviours.size();
-    m_behaviours.push_back(&b);
-    ++m_liveBehaviours;
+    b.m_hooks = b.behaviourHooks();
+    for (std::size_t& slot : b.m_slots) slot = ~std::size_t{0};
+    const bool firstFrameDue = b.m_hooks & kHookFirstFrame;
+    m_all.add(b);
+    if (firstFrameDue || (b.m_hooks & kHookFrame)) m_framers.add(b);
+    if (firstFrameDue || (b.m_hooks & kHookPhysicsStep)) m_physicsSteppers.add(b);
+    if (b.m_hooks & kHookAfterFrame) m_afterFramers.add(b);
+}
+
+void World::unregisterBehaviour(Behaviour& b) {
+    for (BehaviourList* list : {&m_all, &m_framers, &m_physicsSteppers, &m_afterFramers}) list->remove(b);
 }
 
 World::CallbackScope::~CallbackScope() {
@@ -296,10 +328,7 @@ void World::tearDown(SceneObject& o) {
     for (auto& c : o.m_components) {
         if (c->m_created) c->onDestroy();
         c->m_destroyed = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_created) {
-            m_behaviours[b->m_slot] = nullptr;
-            --m_liveBehaviours;
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_created) unregisterBehaviour(*b);
     }
     o.m_destroyed = true;
     auto children = o.m_children; // onDestroy may have touched the list
@@ -329,10 +358,7 @@ void World::flushDestructions() {
             if (c->m_enableNotified) disable(*c);
             if (c->m_created) c->onDestroy();
             c->m_destroyed = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->m_created) {
-                m_behaviours[b->m_slot] = nullptr;
-                --m_liveBehaviours;
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->m_created) unregisterBehaviour(*b);
             auto& list = c->m_object->m_components;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }
@@ -341,11 +367,7 @@ void World::flushDestructions() {
         for (auto& ref : objects)
             if (SceneObject* o = ref.get()) destroyNow(*o);
     }
-    // Keep the behaviour list dense enough that walking it stays cheap.
-    if (m_behaviours.size() > 64 && m_liveBehaviours < m_behaviours.size() / 2) {
-        std::erase(m_behaviours, nullptr);
-        for (std::size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_slot = i;
-    }
+    for (BehaviourList* list : {&m_all, &m_framers, &m_physicsSteppers, &m_afterFramers}) list->compact();
 }
 
 // --- Scenes ------------------------------------------------------------------------------------
@@ -403,7 +425,7 @@ void World::applyPendingSceneLoads() {
 
 void World::notifyApplicationPause(bool paused) {
     CallbackScope scope(*this);
-    forEachBehaviour([paused](Behaviour& b) { b.onApplicationPause(paused); });
+    m_all.forEach([paused](Behaviour& b) { b.onApplicationPause(paused); });
 }
 
 void World::addFrameHooks(FrameHooks& hooks) {

@@ -12,8 +12,9 @@ namespace {
 template <class Fn>
 void forEachActiveEffect(const SceneObject& object, Fn& fn) {
     if (!object.activeInHierarchy() || object.getComponent<UiRoot>()) return;
-    for (ParticleSystem* p : object.getComponents<ParticleSystem>())
-        if (p->enabled()) fn(*p);
+    object.forEachComponent<ParticleSystem>([&](ParticleSystem& p) {
+        if (p.enabled()) fn(p);
+    });
     for (auto& child : object.children()) forEachActiveEffect(*child, fn);
 }
 

@@ -18,6 +18,13 @@ Collider* colliderOf(const btCollisionObject* o, int part) {
     return part >= 0 && part < int(st->parts.size()) ? st->parts[part] : nullptr;
 }
 
+bool hasParts(const btCollisionObject* o) {
+    if (o->getUserIndex() == int(ObjectKind::Standalone)) return false;
+    auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
+    const BodyState* st = body ? body->physicsState() : nullptr;
+    return st && st->parts.size() > 1;
+}
+
 namespace {
 
 struct Side {
@@ -163,7 +170,7 @@ void Physics::buildBody(Rigidbody& b) {
         st->body->setCollisionFlags(st->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         st->body->setActivationState(DISABLE_DEACTIVATION);
     }
-    st->placed = {pos, rot, t.lossyScale(), b.object().layer()};
+    st->placed = {pos, rot, t.lossyScale(), b.object().layer(), Transform::stampNow()};
     btRigidBody& body = *st->body;
     b.m_state = std::move(st);
     addToWorld(body, b.object().layer(), true);
@@ -219,6 +226,13 @@ void Physics::placeBodies() {
         detail::BodyState* st = b->m_state.get();
         if (!st) continue;
         Transform& t = b->transform();
+        // Neither moved by code nor touched since the last step: Bullet already holds its pose.
+        if (!b->m_movePosition && !b->m_moveRotation && !t.changedSince(st->placed.stamp) &&
+            b->object().layer() == st->placed.layer) {
+            st->linearBeforeStep = st->body->getLinearVelocity();
+            st->angularBeforeStep = st->body->getAngularVelocity();
+            continue;
+        }
         if (t.lossyScale() != st->placed.scale) { // the shapes follow the object's scale
             // A rebuild in place gives no collider another owner: nothing else to resolve.
             const bool dirty = m_impl->structureDirty;
@@ -251,6 +265,7 @@ void Physics::placeBodies() {
         }
         st->placed.position = pos;
         st->placed.rotation = rot;
+        st->placed.stamp = Transform::stampNow();
         st->linearBeforeStep = body.getLinearVelocity();
         st->angularBeforeStep = body.getAngularVelocity();
     }
@@ -311,6 +326,7 @@ void Physics::readBodies() {
         // Read back: a child's local conversion may round, and only code moves may teleport.
         st->placed.position = t.position();
         st->placed.rotation = t.rotation();
+        st->placed.stamp = Transform::stampNow(); // the step's own move is no news to the next
     }
 }
 

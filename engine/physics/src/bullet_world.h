@@ -56,6 +56,8 @@ struct StandaloneCollider {
 
 // The collider a contact point or ray hit refers to; `part` is the compound child index.
 Collider* colliderOf(const btCollisionObject* object, int part);
+// True when contact points on `object` may name different colliders (a body of several parts).
+bool hasParts(const btCollisionObject* object);
 
 // Shapes (shapes.cpp). nullptr when a collider has no usable shape (a hull of under 4 points).
 std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const glm::vec3& scale);

@@ -126,6 +126,8 @@ void Physics::scanPairs() {
         const btCollisionObject* o1 = m->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         const float limit = trigger ? 0.f : kTouchSlop;
+        // Between two single colliders every point names the same pair: the first one will do.
+        const bool onePair = !detail::hasParts(o0) && !detail::hasParts(o1);
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& mp = m->getContactPoint(k);
             if (mp.getDistance() > limit) continue;
@@ -136,6 +138,7 @@ void Physics::scanPairs() {
             const std::uint64_t key = pairKey(*a, *b);
             if (!found.empty() && found.back().key == key) continue;
             found.push_back({key, a, b, trigger || a->isTrigger() || b->isTrigger(), m});
+            if (onePair) break;
         }
     }
     std::sort(found.begin(), found.end());

@@ -95,12 +95,13 @@ namespace {
 
 void widgetBounds(const SceneObject& o, const Transform& space, glm::vec2& lo, glm::vec2& hi) {
     if (!o.activeInHierarchy()) return;
-    for (auto* w : o.getComponents<Widget>())
+    o.forEachComponent<Widget>([&](const Widget& w) {
         for (glm::vec2 f : {glm::vec2{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
-            glm::vec2 p(space.inverseTransformPoint(w->worldPoint(f)));
+            glm::vec2 p(space.inverseTransformPoint(w.worldPoint(f)));
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
+    });
     for (auto& child : o.children()) widgetBounds(*child, space, lo, hi);
 }
 

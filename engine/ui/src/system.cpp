@@ -99,10 +99,12 @@ void UiSystem::collect() {
         m_worldToRoot.push_back(root->transform().worldToLocal());
         collect(root->object(), *root, 1.0f, UiClip{}, 0);
     }
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+    // A plain sort with the order as the last key: a stable sort would take a buffer every frame.
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if ((a.effect != nullptr) != (b.effect != nullptr)) return b.effect != nullptr;
-        return a.widget && a.widget->m_iDepth < b.widget->m_iDepth;
+        if (a.widget && a.widget->m_iDepth != b.widget->m_iDepth) return a.widget->m_iDepth < b.widget->m_iDepth;
+        return a.order < b.order;
     });
 }
 
@@ -116,14 +118,15 @@ void UiSystem::collect(SceneObject& object, const UiRoot& root, float alpha, con
         panelDepth = panel->m_iDepth;
         if (panel->m_bClip) inner = intersect(clip, panelClip(*panel, root));
     }
-    for (auto* w : object.getComponents<Widget>()) {
-        if (!w->enabled()) continue;
-        w->updateLayout();
-        m_entries.push_back({w, nullptr, &root, &m_worldToRoot.back(), alpha, inner, panelDepth});
-    }
-    for (auto* p : object.getComponents<ParticleSystem>())
-        if (p->enabled() && !p->particles().empty())
-            m_entries.push_back({nullptr, p, &root, &m_worldToRoot.back(), alpha, inner, panelDepth});
+    object.forEachComponent<Widget>([&](Widget& w) {
+        if (!w.enabled()) return;
+        w.updateLayout();
+        m_entries.push_back({&w, nullptr, &root, &m_worldToRoot.back(), alpha, inner, panelDepth, m_entries.size()});
+    });
+    object.forEachComponent<ParticleSystem>([&](ParticleSystem& p) {
+        if (p.enabled() && !p.particles().empty())
+            m_entries.push_back({nullptr, &p, &root, &m_worldToRoot.back(), alpha, inner, panelDepth, m_entries.size()});
+    });
     for (auto& child : object.children())
         collect(*child, root, alpha, inner, panelDepth);
 }

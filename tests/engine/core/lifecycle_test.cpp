@@ -27,6 +27,61 @@ TEST(Lifecycle, StepsRunInOrderAcrossTwoFrames) {
     EXPECT_EQ(j, expected);
 }
 
+// Overrides only its first-frame and physics steps; everything else is Behaviour's.
+struct FirstAndPhysics : Behaviour {
+    YB_COMPONENT(FirstAndPhysics)
+    Journal* journal = nullptr;
+    void onFirstFrame() override { journal->push_back("f:first"); }
+    void onPhysicsStep() override { journal->push_back("f:physics"); }
+};
+// Inherits its steps: they count as its own.
+struct LaterProbe : Probe {
+    YB_COMPONENT(LaterProbe)
+};
+struct Hookless : Behaviour {
+    YB_COMPONENT(Hookless)
+};
+
+static_assert(behaviourHooksOf<Hookless>() == 0);
+static_assert(behaviourHooksOf<FirstAndPhysics>() == (kHookFirstFrame | kHookPhysicsStep));
+static_assert(behaviourHooksOf<LaterProbe>() == (kHookFirstFrame | kHookFrame | kHookPhysicsStep | kHookAfterFrame));
+static_assert(behaviourHooksOf<Transform>() == 0);
+
+TEST(Lifecycle, OnlyOverriddenStepsAreCalledInCreationOrder) {
+    Journal j;
+    World w;
+    SceneObject& o = w.createObject("o");
+    addProbe(o, j, "a");
+    o.addComponent<FirstAndPhysics>().journal = &j;
+    o.addComponent<Hookless>();
+    addProbe(o, j, "b");
+    j.clear();
+    w.frame(0.02f); // one fixed step, then the frame
+    w.frame(0.02f);
+    Journal expected{"a:first", "a:physics", "f:first", "f:physics", "b:first", "b:physics",
+                     "a:frame", "b:frame", "a:after", "b:after",
+                     "a:physics", "f:physics", "b:physics", "a:frame", "b:frame", "a:after", "b:after"};
+    EXPECT_EQ(j, expected);
+    EXPECT_EQ(w.behaviourCount(), 4u);
+}
+
+TEST(Lifecycle, FirstFrameStepWithoutPhysicsRunsAtTheFrame) {
+    Journal j;
+    World w;
+    w.setTimeScale(0);
+    SceneObject& o = w.createObject("o");
+    addProbe(o, j, "a");
+    auto& f = o.addComponent<FirstAndPhysics>();
+    f.journal = &j;
+    f.setEnabled(false); // a disabled behaviour waits with its first-frame step
+    j.clear();
+    w.frame(1 / 60.f);
+    f.setEnabled(true);
+    w.frame(1 / 60.f);
+    Journal expected{"a:first", "a:frame", "a:after", "a:frame", "f:first", "a:after"};
+    EXPECT_EQ(j, expected);
+}
+
 TEST(Lifecycle, PhysicsStepsComeFirstAndCountScaledTime) {
     Journal j;
     World w;

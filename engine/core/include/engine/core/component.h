@@ -7,6 +7,7 @@
 #include "engine/core/routine.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace yb {
 
@@ -22,12 +23,23 @@ struct Contact;
 public:                                                                                            \
     static constexpr const char* kTypeName = #T;                                                   \
     const char* typeName() const override { return kTypeName; }                                    \
-    std::shared_ptr<::yb::Component> makeBlank() const override { return std::make_shared<T>(); }
+    std::shared_ptr<::yb::Component> makeBlank() const override { return std::make_shared<T>(); }  \
+    unsigned behaviourHooks() const override { return ::yb::behaviourHooksOf<T>(); }
+
+// The per-frame steps a behaviour type overrides (see behaviourHooksOf); the world calls a
+// behaviour only for these, so a behaviour that does nothing a frame costs nothing a frame.
+enum BehaviourHook : unsigned {
+    kHookFirstFrame = 1u << 0,
+    kHookFrame = 1u << 1,
+    kHookPhysicsStep = 1u << 2,
+    kHookAfterFrame = 1u << 3,
+};
 
 class Component : public Referencable {
 public:
     virtual const char* typeName() const = 0;
     virtual std::shared_ptr<Component> makeBlank() const = 0;
+    virtual unsigned behaviourHooks() const { return 0; }
 
     SceneObject& object() const { return *m_object; }
     Transform& transform() const;
@@ -90,7 +102,25 @@ private:
     friend class World;
     bool m_started = false;
     int m_routines = 0;       // live sequences owned by this behaviour
-    std::size_t m_slot = 0;   // index in the world's behaviour list
+    unsigned m_hooks = 0;     // behaviourHooks(), read once when the world takes the behaviour in
+    std::size_t m_slots[4] = {}; // index in each of the world's behaviour lists
 };
+
+// A hook counts as overridden when T or a base between T and Behaviour declares it: the member
+// pointer then has another class type than Behaviour's own.
+template <class T>
+constexpr unsigned behaviourHooksOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        using Step = void (Behaviour::*)();
+        unsigned hooks = 0;
+        if (!std::is_same_v<decltype(&T::onFirstFrame), Step>) hooks |= kHookFirstFrame;
+        if (!std::is_same_v<decltype(&T::onFrame), Step>) hooks |= kHookFrame;
+        if (!std::is_same_v<decltype(&T::onPhysicsStep), Step>) hooks |= kHookPhysicsStep;
+        if (!std::is_same_v<decltype(&T::onAfterFrame), Step>) hooks |= kHookAfterFrame;
+        return hooks;
+    }
+}
 
 } // namespace yb

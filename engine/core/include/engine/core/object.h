@@ -62,6 +62,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // Calls fn(T&) for each component of type T, in order, without allocating. fn must not add
+    // or remove components of this object.
+    template <class T, class Fn>
+    void forEachComponent(Fn&& fn) const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+    }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;

@@ -166,7 +166,7 @@ public:
     // One frame of `realDt` unscaled seconds, in the order written out in world.cpp.
     void frame(float realDt);
     bool inFrame() const { return m_inFrame; }
-    std::size_t behaviourCount() const { return m_liveBehaviours; }
+    std::size_t behaviourCount() const { return m_all.live(); }
 
     // --- Internal: used by components, objects and routines -------------------------------------
     void startRoutine(Behaviour& owner, Routine routine);
@@ -178,6 +178,26 @@ public:
     void reparent(SceneObject& object, SceneObject* parent);
 
 private:
+    // Behaviours in creation order, with holes where one left; walks run over the entries that
+    // were there when the walk began, so behaviours added during a walk join from the next one.
+    class BehaviourList {
+    public:
+        explicit BehaviourList(std::size_t index) : m_index(index) {}
+        void add(Behaviour& b);
+        void remove(Behaviour& b);
+        std::size_t live() const { return m_live; }
+        template <class Fn>
+        void forEach(Fn&& fn);
+        // Closes the holes once they are the majority, so walking stays cheap.
+        void compact();
+
+    private:
+        static constexpr std::size_t kAbsent = ~std::size_t{0};
+        std::size_t m_index; // which of a behaviour's slots is this list's
+        std::vector<Behaviour*> m_items;
+        std::size_t m_live = 0;
+    };
+
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
@@ -213,8 +233,7 @@ private:
     void disable(Component& c);
     void registerBehaviour(Behaviour& b);
     void ensureStarted(Behaviour& b);
-    template <class Fn>
-    void forEachBehaviour(Fn&& fn);
+    void unregisterBehaviour(Behaviour& b);
     void runFixedSteps();
     void resumeRoutines();
     void resume(RoutineTask& task);
@@ -227,8 +246,12 @@ private:
     std::vector<std::shared_ptr<SceneObject>>& siblingsOf(SceneObject& object);
 
     std::vector<std::shared_ptr<SceneObject>> m_roots;
-    std::vector<Behaviour*> m_behaviours; // null where a behaviour was destroyed
-    std::size_t m_liveBehaviours = 0;
+    BehaviourList m_all{0};
+    // Those with a per-frame, physics or after-frame step; the first two also hold the ones whose
+    // first-frame step is still due.
+    BehaviourList m_framers{1};
+    BehaviourList m_physicsSteppers{2};
+    BehaviourList m_afterFramers{3};
     int m_callbackDepth = 0;
     std::vector<std::unique_ptr<RoutineTask>> m_tasks;
     std::vector<Ref<SceneObject>> m_pendingObjects;

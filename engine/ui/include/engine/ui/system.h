@@ -48,6 +48,7 @@ private:
         float alpha;
         UiClip clip;
         int panelDepth;
+        std::size_t order; // collection order, which breaks ties between equal depths
     };
     void collect();
     void collect(SceneObject& object, const UiRoot& root, float alpha, const UiClip& clip, int panelDepth);
