@@ -3,16 +3,13 @@
 #include "engine/audio/wav.h"
 #include "engine/core/log.h"
 
+#include "ogg_reader.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
-
-// The decoder itself comes from the stb library; the header only declares it here.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 namespace yb {
 namespace {
@@ -36,22 +33,25 @@ std::vector<float> resample(int channels, int rate, std::span<const float> in) {
     return out;
 }
 
+// Longer than any sound of the game; a file that claims more is refused before decoding.
+constexpr std::uint64_t kMaxOggSeconds = 600;
+
 std::shared_ptr<AudioClip> decodeOgg(std::span<const std::uint8_t> bytes, const std::string& name) {
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded) {
-        logError(fmt::format("Audio clip {}: broken Ogg Vorbis data", name));
+    OggReader ogg(bytes);
+    std::vector<float> samples;
+    if (!ogg.failed() && ogg.frames() > kMaxOggSeconds * std::uint64_t(ogg.rate())) {
+        logError(fmt::format("Audio clip {}: longer than {} s", name, kMaxOggSeconds));
         return nullptr;
     }
-    std::vector<float> samples(std::size_t(frames) * channels);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = decoded[i] / 32768.0f;
-    std::free(decoded);
-    if (channels != 1 && channels != 2) {
-        logError(fmt::format("Audio clip {}: {} channels (mono or stereo only)", name, channels));
+    if (!ogg.failed()) {
+        samples.resize(ogg.frames() * ogg.channels());
+        samples.resize(ogg.read(samples.data(), ogg.frames()) * ogg.channels());
+    }
+    if (ogg.failed()) {
+        logError(fmt::format("Audio clip {}: {}", name, ogg.error()));
         return nullptr;
     }
-    return std::make_shared<AudioClip>(channels, rate, samples);
+    return std::make_shared<AudioClip>(ogg.channels(), ogg.rate(), samples);
 }
 
 } // namespace
