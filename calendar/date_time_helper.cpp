@@ -4,6 +4,8 @@
 #include "engine/services/web.h"
 #include "engine/store/store.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -25,6 +27,18 @@ DateTimeHelper::DateTime fromUnixSeconds(double seconds) {
     return DateTimeHelper::DateTime(milliseconds(std::llround(seconds * 1000.0)));
 }
 
+// No real clock is ten years off; a bigger offset is a damaged value, and near the limits of the
+// time types it would overflow when added to the device's time.
+constexpr double kMaxOffsetMinutes = 10 * 365.25 * 24 * 60;
+
+bool plausibleOffset(double minutes) {
+    return std::isfinite(minutes) && std::abs(minutes) <= kMaxOffsetMinutes;
+}
+
+DateTimeHelper::TimeSpan fromMinutes(double minutes) {
+    return milliseconds(std::llround(minutes * 60'000.0));
+}
+
 } // namespace
 
 std::string DateTimeHelper::s_strFBUnixTimeURL;
@@ -34,8 +48,12 @@ DateTimeHelper::TimeSpan DateTimeHelper::s_timeSpanOffset() {
     if (s_timeSpanOffsetValue) return *s_timeSpanOffsetValue;
     Store* store = Store::current();
     const std::string key(s_strTimeSpanOffsetKey);
-    const double minutes = store && store->hasKey(key) ? store->getFloat(key) : 0.0;
-    s_timeSpanOffsetValue = milliseconds(std::llround(minutes * 60'000.0));
+    double minutes = store && store->hasKey(key) ? store->getFloat(key) : 0.0;
+    if (!plausibleOffset(minutes)) {
+        logError(fmt::format("clock: the stored offset of {} minutes is more than ten years; using none", minutes));
+        minutes = 0.0;
+    }
+    s_timeSpanOffsetValue = fromMinutes(minutes);
     return *s_timeSpanOffsetValue;
 }
 
@@ -59,16 +77,24 @@ bool DateTimeHelper::bDateTimeFB() {
     std::string answer;
     if (s_strFBUnixTimeURL.empty()) {
         logLine("Couldn't get synched DateTime");
-    } else if (WebResult result = download(s_strFBUnixTimeURL, kWebTimeoutSeconds); result.ok) {
+    } else if (WebResult result = download(s_strFBUnixTimeURL, kWebTimeoutSeconds, kWebAnswerMaxBytes);
+               result.ok) {
         answer = std::move(result.body);
     } else {
+        logError("clock: web time not fetched: " + result.error);
         logLine("Couldn't get synched DateTime");
     }
     logLine(answer);
     const std::optional<double> seconds = webSeconds(answer);
     if (!seconds) return false;
-    setTimeSpanOffset(
-        duration_cast<TimeSpan>(fromUnixSeconds(*seconds) - fromUnixSeconds(deviceUtcSeconds())));
+    const double minutes = (*seconds - deviceUtcSeconds()) / 60.0;
+    if (!plausibleOffset(minutes)) {
+        logError(fmt::format(
+            "clock: the web time {} s is more than ten years from the device's time; the offset stays as it is",
+            *seconds));
+        return false;
+    }
+    setTimeSpanOffset(fromMinutes(minutes));
     return true;
 }
 

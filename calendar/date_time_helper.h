@@ -3,6 +3,7 @@
 // open early on a device whose clock was set forward. Static members only; the store and the
 // device clock are those of the running world.
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ public:
     // short or non-numeric answer changes nothing. Without a host setting nothing is fetched.
     static bool bDateTimeFB();
     static constexpr double kWebTimeoutSeconds = 5.0;
+    // The answer is a number in a short frame; anything much longer is not a time.
+    static constexpr std::size_t kWebAnswerMaxBytes = 4096;
 
     static bool bSynchedDateTime() { return true; }
     // Called on return from the background; deliberately does nothing.

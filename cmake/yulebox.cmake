@@ -47,6 +47,12 @@ function(yb_minigame)
     add_library(${lib} ${G_SOURCES})
     yb_publish_folder(${lib})
     target_link_libraries(${lib} PUBLIC yb_gamemode yb_toolkit PRIVATE ${G_LIBS} fmt::fmt)
+    # A game's spawn sequence ends by starting a fresh copy of itself, as its rules say. Clang takes
+    # creating that coroutine for a call that recurses on every path, which it is not; g++, the
+    # compiler of CI, still checks the games for real endless recursion.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${lib} PRIVATE -Wno-infinite-recursion)
+    endif()
     set_property(GLOBAL APPEND PROPERTY YB_MINIGAMES ${G_NAME})
     set_property(GLOBAL PROPERTY YB_MINIGAME_KEY_${G_NAME} ${G_KEY})
 

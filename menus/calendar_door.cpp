@@ -1,10 +1,13 @@
 #include "menus/calendar_door.h"
 
+#include "engine/core/device.h"
 #include "engine/data/resources.h"
 #include "engine/store/store.h"
+#include "calendar/date_time_helper.h"
 #include "calendar/level_order.h"
 #include "shell/loading_screen.h"
 
+#include <chrono>
 #include <fmt/format.h>
 
 namespace yb {
@@ -20,6 +23,12 @@ void CalendarDoor::visit(FieldVisitor& v) {
     v.field("m_goParticleNew", m_goParticleNew);
     v.field("m_goParticleIdle", m_goParticleIdle);
     v.field("m_texture", m_texture);
+    v.field("m_goLocked", m_goLocked);
+    v.field("m_goToday", m_goToday);
+    v.field("m_texturePlayed", m_texturePlayed);
+    v.field("m_labelNote", m_labelNote);
+    v.field("m_tweenNote", m_tweenNote);
+    v.field("m_audioClipLocked", m_audioClipLocked);
     v.op("toggle", [this] { toggle(); });
     v.op("loadLevel", [this] { loadLevel(); });
 }
@@ -29,8 +38,10 @@ void CalendarDoor::onCreate() {
     LevelOrder* order = LevelOrder::instance();
     if (!order || order->m_arLevels.empty() || !m_texture) return;
     const GameKey key = order->eKeyFromNumber(m_iNumber);
-    m_texture->setTexture(
-        world().service<Resources>().load<Picture>("games_thumbnail/" + std::string(gameKeyName(key))));
+    const auto thumbnail =
+        world().service<Resources>().load<Picture>("games_thumbnail/" + std::string(gameKeyName(key)));
+    m_texture->setTexture(thumbnail);
+    if (m_texturePlayed) m_texturePlayed->setTexture(thumbnail);
 }
 
 void CalendarDoor::onFirstFrame() {
@@ -40,19 +51,41 @@ void CalendarDoor::onFirstFrame() {
 Routine CalendarDoor::asyncAwake() {
     LevelOrder* order = LevelOrder::instance();
     // A day missing from the table answers with the current scene: that door stays locked.
-    if (order && order->getLevel(m_iNumber - 1) != world().sceneName() && order->bCanAccessLevel(m_iNumber)) {
-        m_bCanOpen = true;
+    if (order && order->getLevel(m_iNumber - 1) != world().sceneName()) {
+        m_bCanOpen = order->bCanAccessLevel(m_iNumber);
+        m_bLocked = !m_bCanOpen;
+    }
+    if (m_bCanOpen) {
         if (bCurrentlyOpen()) {
             if (m_animator) m_animator->play("open", 0, 1.0f);
         } else {
             enableIdleParticle();
         }
     }
+    showState();
     co_await wait::frame();
 }
 
+void CalendarDoor::showState() {
+    if (m_goLocked) m_goLocked->setActive(m_bLocked);
+    if (m_goToday) m_goToday->setActive(bIsToday());
+    if (m_texturePlayed) m_texturePlayed->object().setActive(m_bCanOpen && bWasOpened());
+}
+
+void CalendarDoor::tellWhenItOpens() {
+    const std::string note = strOpensOn();
+    logLine(fmt::format("Door {} is locked: {}", m_iNumber, note));
+    if (m_animator) m_animator->play("locked");
+    if (m_audioSource && m_audioClipLocked) m_audioSource->playOneShot(m_audioClipLocked);
+    if (m_labelNote) m_labelNote->setText(note);
+    if (m_tweenNote) m_tweenNote->replay();
+}
+
 void CalendarDoor::toggle() {
-    if (!m_bCanOpen) return;
+    if (!m_bCanOpen) {
+        if (m_bLocked) tellWhenItOpens();
+        return;
+    }
     const bool shut = !m_animator || m_animator->isInState("start") || m_animator->isInState("close");
     if (shut) {
         m_bWasOpenedInScene = true;
@@ -108,6 +141,22 @@ void CalendarDoor::updateDoorVis() {
 void CalendarDoor::updateNumberLabel() {
     object().setName("calendar_door_" + strNumberFormatted());
     if (m_labelNumber) m_labelNumber->setText(std::to_string(m_iNumber));
+}
+
+std::string CalendarDoor::strOpensOn() const {
+    const bool german = world().service<DeviceInfo>().isGerman();
+    return german ? fmt::format("Öffnet am {}. Dezember", m_iNumber) : fmt::format("Opens on {} December", m_iNumber);
+}
+
+std::string CalendarDoor::strState() const {
+    const char* what = m_bLocked ? "locked" : bWasOpened() || m_bWasOpenedInScene ? "played" : "new";
+    return bIsToday() ? fmt::format("{}, today", what) : what;
+}
+
+bool CalendarDoor::bIsToday() const {
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(DateTimeHelper::s_dateTimeSynched())};
+    return today.month() == December && today.day() == day(static_cast<unsigned>(m_iNumber));
 }
 
 std::string CalendarDoor::strNumberFormatted() const {

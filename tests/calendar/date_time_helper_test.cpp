@@ -67,12 +67,16 @@ TEST_F(DateTimeHelperTest, AFailedOrGarbledSynchronisationChangesNothing) {
         std::vector<std::string> log;
     };
     const std::string garbled = "[{\"anon\":soon}]", shortAnswer = "[{\"anon";
+    const std::string forging = "[{\"anon\":1\nerror: injected\x1b[2J}]";
     const Case cases[] = {
         {"garbled", test::httpReply(200, "OK", garbled), {garbled}},
         {"short", test::httpReply(200, "OK", shortAnswer), {shortAnswer}},
+        {"forging a log line", test::httpReply(200, "OK", forging), {"[{\"anon\":1\\nerror: injected\\x1b[2J}]"}},
         {"empty", test::httpReply(200, "OK", ""), {""}},
         {"error status",
          test::httpReply(503, "Busy", "[{\"anon\":1607731200}]"),
+         {"Couldn't get synched DateTime", ""}},
+        {"too big", test::httpReply(200, "OK", "[{\"anon\":" + std::string(5000, '1') + "}]"),
          {"Couldn't get synched DateTime", ""}},
     };
     world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 90.5f);
@@ -84,6 +88,54 @@ TEST_F(DateTimeHelperTest, AFailedOrGarbledSynchronisationChangesNothing) {
         EXPECT_EQ(c.log, log.lines) << c.what;
         EXPECT_FLOAT_EQ(90.5f, world.service<Store>().getFloat("TIMESPAN_OFFSET_MINUTES")) << c.what;
         EXPECT_EQ(minutes(90) + seconds(30), DateTimeHelper::s_timeSpanOffset()) << c.what;
+    }
+    DateTimeHelper::setWebTimeHost("");
+}
+
+// A damaged stored value must not lock the calendar or overflow the time arithmetic.
+TEST_F(DateTimeHelperTest, AStoredOffsetBeyondTenYearsIsRefused) {
+    constexpr int kTenYears = 5259600; // minutes in 3652.5 days
+    struct Case {
+        float minutes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1e30f, true},
+        {std::numeric_limits<float>::infinity(), true},
+        {-std::numeric_limits<float>::infinity(), true},
+        {153722852212736.0f, true}, // in milliseconds just below the 64-bit limit
+        {kTenYears + 1.0f, true},
+        {-kTenYears - 1.0f, true},
+        {-kTenYears, false},
+    };
+    for (const auto& c : cases) {
+        DateTimeHelper::s_timeSpanOffsetValue.reset();
+        world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", c.minutes);
+        test::LogCapture log;
+        const auto expected = c.refused ? milliseconds(0) : duration_cast<milliseconds>(minutes(-kTenYears));
+        EXPECT_EQ(expected, DateTimeHelper::s_timeSpanOffset()) << c.minutes;
+        EXPECT_EQ(sys_seconds(seconds(1607731800)) + expected, DateTimeHelper::s_dateTimeSynched()) << c.minutes;
+        EXPECT_EQ(c.refused ? 1u : 0u, log.errors.size()) << c.minutes;
+        EXPECT_FLOAT_EQ(c.minutes, world.service<Store>().getFloat("TIMESPAN_OFFSET_MINUTES")) << c.minutes;
+    }
+}
+
+TEST_F(DateTimeHelperTest, AWebTimeBeyondTenYearsFromTheDeviceIsRefused) {
+    const char* answers[] = {
+        "[{\"anon\":1e17}]",
+        "[{\"anon\":1e300}]",
+        "[{\"anon\":-1e17}]",
+        "[{\"anon\":1923350400}]", // 2030-12-12: ten calendar years are 3653 days
+    };
+    world.service<Store>().setFloat("TIMESPAN_OFFSET_MINUTES", 90.5f);
+    for (const char* answer : answers) {
+        test::TestServer server(test::httpReply(200, "OK", answer));
+        DateTimeHelper::setWebTimeHost(server.host());
+        test::LogCapture log;
+        EXPECT_FALSE(DateTimeHelper::bDateTimeFB()) << answer;
+        EXPECT_EQ(1u, log.errors.size()) << answer;
+        EXPECT_FLOAT_EQ(90.5f, world.service<Store>().getFloat("TIMESPAN_OFFSET_MINUTES")) << answer;
+        EXPECT_EQ(minutes(90) + seconds(30), DateTimeHelper::s_timeSpanOffset()) << answer;
     }
     DateTimeHelper::setWebTimeHost("");
 }

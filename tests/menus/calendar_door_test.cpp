@@ -46,6 +46,10 @@ protected:
         world.loadScene("menu_levels");
         test::makeDayTable(world);
         world.createObject("LoadingScreen").addComponent<LoadingScreen>();
+        auto& noteObject = world.createObject("Note");
+        note = &noteObject.addComponent<UiLabel>();
+        noteFade = &noteObject.addComponent<TweenAlpha>();
+        noteFade->setEnabled(false);
     }
     void TearDown() override {
         LoadingScreen::s_eLoadingState = LoadingScreen::LoadingState::Finished;
@@ -63,9 +67,16 @@ protected:
         fresh.setActive(false);
         idle.setActive(false);
         auto& thumb = world.createObject("Thumbnail", &root.transform(), false).addComponent<UiTexture>();
+        auto& locked = world.createObject("Locked", &hinge.transform(), false);
+        auto& today = world.createObject("Today", &root.transform(), false);
+        locked.setActive(false);
+        today.setActive(false);
+        auto& played = world.createObject("Played", &hinge.transform(), false).addComponent<UiTexture>();
+        played.object().setActive(false);
         auto& animator = root.addComponent<Animator>();
         animator.layers.push_back({"Base", "start",
-                                   {doorState("start", 0, 0), doorState("open", 0, -100), doorState("close", -100, 0)}});
+                                   {doorState("start", 0, 0), doorState("open", 0, -100), doorState("close", -100, 0),
+                                    doorState("locked", 0, 0)}});
         auto& door = root.addComponent<CalendarDoor>();
         door.m_iNumber = number;
         door.m_labelNumber = &label;
@@ -75,6 +86,11 @@ protected:
         door.m_goParticleNew = &fresh;
         door.m_goParticleIdle = &idle;
         door.m_texture = &thumb;
+        door.m_goLocked = &locked;
+        door.m_goToday = &today;
+        door.m_texturePlayed = &played;
+        door.m_labelNote = note;
+        door.m_tweenNote = noteFade;
         world.bringToLife(root);
         world.frame(1.0f / 60.0f);
         return door;
@@ -90,6 +106,8 @@ protected:
 
     test::LogCapture log;
     World world;
+    UiLabel* note = nullptr;
+    TweenAlpha* noteFade = nullptr;
 };
 
 TEST_F(CalendarDoorTest, ADoorIsNamedNumberedAndShowsItsGame) {
@@ -138,12 +156,63 @@ TEST_F(CalendarDoorTest, ADoorBeforeItsDayStaysShutAndIgnoresEverything) {
     EXPECT_FALSE(door.m_bCanOpen);
     EXPECT_FALSE(door.m_goParticleNew->activeSelf());
     EXPECT_FALSE(door.m_goParticleIdle->activeSelf());
-    door.toggle();
     door.loadLevel();
     EXPECT_TRUE(door.m_animator->isInState("start"));
     EXPECT_FALSE(store().hasKey("DOOR_CURRENT_OPEN_7"));
     EXPECT_FALSE(store().hasKey("DOOR_OPENED_7"));
     EXPECT_EQ(LoadingScreen::LoadingState::Finished, LoadingScreen::s_eLoadingState);
+}
+
+TEST_F(CalendarDoorTest, EachShutDoorShowsWhatItIs) {
+    struct Case {
+        const char* when;
+        double now;
+        int door;
+        bool played; // DOOR_OPENED_ holds 1
+        const char* state;
+        bool locked, today, picture;
+    };
+    const Case cases[] = {
+        {"30 Nov", utc(2020, 11, 30, 12), 1, false, "new", false, false, false},
+        {"30 Nov", utc(2020, 11, 30, 12), 2, false, "locked", true, false, false},
+        {"1 Dec", utc(2020, 12, 1, 8), 1, false, "new, today", false, true, false},
+        {"10 Dec", utc(2020, 12, 10, 8), 3, true, "played", false, false, true},
+        {"10 Dec", utc(2020, 12, 10, 8), 10, true, "played, today", false, true, true},
+        {"10 Dec, played but the clock went back", utc(2020, 12, 10, 8), 12, true, "locked", true, false, false},
+        {"24 Dec", utc(2020, 12, 24, 23, 59), 24, false, "new, today", false, true, false},
+        {"15 Jan", utc(2021, 1, 15), 15, false, "new", false, false, false},
+    };
+    for (const auto& c : cases) {
+        at(c.now);
+        if (c.played) store().setInt("DOOR_OPENED_" + std::to_string(c.door), 1);
+        CalendarDoor& door = makeDoor(c.door);
+        const std::string what = std::string(c.when) + ", door " + std::to_string(c.door);
+        EXPECT_EQ(c.state, door.strState()) << what;
+        EXPECT_EQ(c.locked, door.m_goLocked->activeSelf()) << what;
+        EXPECT_EQ(c.today, door.m_goToday->activeSelf()) << what;
+        EXPECT_EQ(c.picture, door.m_texturePlayed->object().activeSelf()) << what;
+        EXPECT_EQ(door.m_texture->texture().get(), door.m_texturePlayed->texture().get()) << what;
+        leave(door);
+    }
+}
+
+TEST_F(CalendarDoorTest, ALockedDoorRattlesAndTellsWhenItOpens) {
+    for (const char* language : {"en", "de"}) {
+        world.service<DeviceInfo>().language = language;
+        at(utc(2020, 12, 10, 8));
+        CalendarDoor& door = makeDoor(12);
+        log.lines.clear();
+        door.toggle();
+        const std::string said = language == std::string("de") ? "Öffnet am 12. Dezember" : "Opens on 12 December";
+        EXPECT_EQ(said, door.strOpensOn());
+        EXPECT_EQ(said, note->text());
+        EXPECT_TRUE(noteFade->enabled());
+        EXPECT_TRUE(door.m_animator->isInState("locked"));
+        ASSERT_EQ(1u, log.lines.size());
+        EXPECT_EQ("Door 12 is locked: " + said, log.lines.front());
+        EXPECT_FALSE(store().hasKey("DOOR_CURRENT_OPEN_12"));
+        leave(door);
+    }
 }
 
 TEST_F(CalendarDoorTest, OpeningPlayingAndComingBack) {

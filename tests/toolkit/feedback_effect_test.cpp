@@ -178,7 +178,7 @@ TEST(ColorCycleTest, EachCloneTakesTheNextColour) {
     for (int i = 0; i < 4; ++i)
         seen.push_back(world.instantiate(*tpl).transform().child(0).object().getComponent<MeshRenderer>()->material->color());
     EXPECT_EQ((std::vector<Color>{red, green, gold, red}), seen);
-    EXPECT_EQ(Color(1, 1, 1, 1), paper.material->color()); // the template keeps its own
+    EXPECT_EQ((Color{1, 1, 1, 1}), paper.material->color()); // the template keeps its own
 }
 
 } // namespace

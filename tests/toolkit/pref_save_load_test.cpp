@@ -60,14 +60,18 @@ TEST_F(PrefSaveLoadTest, RoundTripsEveryFieldAndLogsTheText) {
     PrefSaveLoad::save("SLEIGH", a);
     const std::string xml = w.service<Store>().getString("SLEIGH");
     EXPECT_NE(std::string::npos, xml.find("<Sleigh"));
+    // The log keeps every line one line, so the XML's line breaks appear as "\n" there.
+    std::string logged;
+    for (char c : xml)
+        logged += c == '\n' ? std::string("\\n") : std::string(1, c);
     ASSERT_EQ(1u, log.lines.size());
-    EXPECT_EQ("Save: " + xml, log.lines[0]);
+    EXPECT_EQ("Save: " + logged, log.lines[0]);
 
     const std::optional<Sleigh> b = PrefSaveLoad::load<Sleigh>("SLEIGH");
     ASSERT_TRUE(b);
     EXPECT_EQ(a, *b);
     ASSERT_EQ(2u, log.lines.size());
-    EXPECT_EQ("Loaded: " + xml, log.lines[1]);
+    EXPECT_EQ("Loaded: " + logged, log.lines[1]);
     EXPECT_TRUE(log.errors.empty());
 }
 

@@ -7,6 +7,8 @@
 #include "engine/data/scene_file.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +26,15 @@ std::optional<std::string> readFileBytes(const fs::path& file) {
 }
 
 namespace {
+
+// Names come from scene files and the command line: one that is absolute or climbs out with ".."
+// would read any file on the machine.
+std::optional<std::string> outsideTheDataFolders(std::string_view name) {
+    const fs::path path(name);
+    const bool climbs = std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+    if (!path.is_absolute() && !climbs) return std::nullopt;
+    return fmt::format("'{}' is refused: names are relative to the data folders, without '..'", name);
+}
 
 // Wraps a loader that works on the file's bytes.
 template <class Decode>
@@ -66,6 +77,10 @@ void Resources::addLoader(ResourceLoader loader) { m_loaders.push_back(std::move
 
 std::optional<fs::path> Resources::findFile(std::string_view folder, std::string_view name,
                                             std::string_view extension) const {
+    if (auto refusal = outsideTheDataFolders(name)) {
+        logError(*refusal);
+        return std::nullopt;
+    }
     for (const fs::path& root : m_roots) {
         fs::path file = root / folder / (std::string(name) + std::string(extension));
         std::error_code ec;
@@ -90,6 +105,10 @@ std::shared_ptr<Resource> Resources::load(std::type_index type, std::string_view
 }
 
 std::shared_ptr<Resource> Resources::tryLoad(std::type_index type, std::string_view path, std::string& error) {
+    if (auto refusal = outsideTheDataFolders(path)) {
+        error = std::move(*refusal);
+        return nullptr;
+    }
     Key key{type, std::string(path)};
     if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
     if (!m_loading.insert(key).second) {

@@ -53,6 +53,30 @@ Spawn spawnFromShape(const EmitterShapeSettings& s, Random& rnd) {
 
 } // namespace
 
+std::shared_ptr<Picture> softDot() {
+    static const std::shared_ptr<Picture> dot = [] {
+        constexpr int kSide = 32;
+        auto p = std::make_shared<Picture>();
+        p->width = p->height = kSide;
+        p->rgba.reserve(kSide * kSide * 4);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+                // Full in the middle, falling smoothly to nothing at the rim.
+                const float fall = std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f);
+                const float alpha = std::min(1.0f, 1.6f * fall * fall);
+                p->rgba.insert(p->rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(std::lround(alpha * 255))});
+            }
+        p->revision = 1;
+        return p;
+    }();
+    return dot;
+}
+
+Res<Picture> ParticleSystem::drawnTexture() const {
+    return texture ? texture : Res<Picture>(softDot());
+}
+
 void ParticleSystem::visit(FieldVisitor& v) {
     Behaviour::visit(v);
     v.field("duration", duration);

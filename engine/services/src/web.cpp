@@ -13,9 +13,23 @@ namespace yb {
 
 namespace {
 
+struct Body {
+    std::string text;
+    std::size_t maxBytes;
+    bool tooBig = false;
+};
+
+// Stops the transfer at the cap: an answer without a length, or one that lies about it, must not
+// fill the memory.
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<Body*>(user);
+    const std::size_t n = size * count;
+    if (n > body->maxBytes - body->text.size()) {
+        body->tooBig = true;
+        return 0;
+    }
+    body->text.append(data, n);
+    return n;
 }
 
 struct CurlDeleter {
@@ -30,7 +44,7 @@ WebResult failure(std::string why) {
 
 } // namespace
 
-WebResult download(std::string_view url, double timeoutSeconds) {
+WebResult download(std::string_view url, double timeoutSeconds, std::size_t maxBytes) {
     if (!detail::hasWebScheme(url)) return failure(fmt::format("not an http or https address: {}", url));
     if (!(timeoutSeconds > 0)) return failure("the time-out must be positive");
 
@@ -42,6 +56,7 @@ WebResult download(std::string_view url, double timeoutSeconds) {
     if (!curl) return failure("the web client could not be started");
 
     WebResult result;
+    Body body{{}, maxBytes};
     char message[CURL_ERROR_SIZE] = {};
     std::string address(url);
     auto timeoutMs = static_cast<long>(std::ceil(timeoutSeconds * 1000.0));
@@ -56,12 +71,16 @@ WebResult download(std::string_view url, double timeoutSeconds) {
     // No signals: they would reach the game's other threads.
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    // Refuses early when the answer announces its length.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
 
     CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
-    if (code != CURLE_OK) {
+    if (body.tooBig || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = fmt::format("the answer is larger than {} bytes", maxBytes);
+    } else if (code != CURLE_OK) {
         result.error = message[0] ? message : curl_easy_strerror(code);
         if (code == CURLE_OPERATION_TIMEDOUT) result.error = "timed out: " + result.error;
     } else if (result.status < 200 || result.status > 299) {
@@ -69,6 +88,7 @@ WebResult download(std::string_view url, double timeoutSeconds) {
     } else {
         result.ok = true;
     }
+    if (!body.tooBig) result.body = std::move(body.text);
     return result;
 }
 

@@ -19,10 +19,15 @@ namespace {
 
 // Long enough to ride out another instance's checkpoint, short enough not to stall a frame badly.
 constexpr int kBusyTimeoutMs = 250;
+// Opening happens before the first frame, so it may wait out another copy that is checking or
+// creating the same file at the same moment.
+constexpr int kOpenBusyTimeoutMs = 5000;
 
 Db openHandle(const char* name, int& rc) {
     sqlite3* raw = nullptr;
     rc = sqlite3_open_v2(name, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Extended codes tell a file that refuses writes from a folder that does.
+    if (raw) sqlite3_extended_result_codes(raw, 1);
     return Db(raw);
 }
 
@@ -43,11 +48,12 @@ std::unique_ptr<Store::Connection> Store::Connection::openFile(const std::filesy
         failure = sqliteFailure(db.get(), rc, file);
         return nullptr;
     }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
     if (auto problem = checkFile(db.get(), file)) {
         failure = std::move(*problem);
         return nullptr;
     }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     std::unique_ptr<Connection> connection(new Connection(std::move(db), file));
     if (rc = connection->prepareStatements(); rc != SQLITE_OK) {
         failure = sqliteFailure(connection->m_db.get(), rc, file);

@@ -16,19 +16,38 @@ constexpr std::string_view kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
     "value CHECK (typeof(value) IN ('integer', 'real', 'text'))) WITHOUT ROWID";
 
+// Only trouble around the file leaves it in place (another copy holds it, the disk is full, the
+// permissions refuse it, memory ran out): every other failure means SQLite cannot use the file
+// itself, and the damaged file is moved aside, kept for a person to look at.
 bool isDamage(int rc, const std::filesystem::path& file) {
     switch (rc & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return true;
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_NOMEM:
+        return false;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR: {
+        // Without a file in the way the folder is at fault, not a file.
         std::error_code ec;
         return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
     }
     default:
-        return false;
+        return true;
     }
+}
+
+int exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// The connection is not read-only (checked first), so a plain refusal to write comes from the file:
+// a header that forbids writing.
+OpenFailure writeFailure(sqlite3* db, int rc, const std::filesystem::path& file) {
+    if (rc == SQLITE_READONLY) return {true, std::string("it cannot be written: ") + sqlite3_errmsg(db)};
+    return sqliteFailure(db, rc, file);
 }
 
 // Runs a statement and reads the first column of its first row; a statement without rows leaves
@@ -51,10 +70,11 @@ template <typename T> int queryOne(sqlite3* db, std::string_view sql, T& out) {
 }
 
 std::optional<OpenFailure> checkIntegrity(sqlite3* db, const std::filesystem::path& file) {
-    // The file is small, so reading every page now is cheap; damage found later would surface as
-    // failed reads in the middle of a game instead.
+    // The file is small, so checking every page now is cheap; damage found later would surface as
+    // failed reads in the middle of a game instead. The full check, not the quick one: keys out of
+    // order pass the quick check, yet a key written next to them can no longer be found.
     std::string verdict;
-    if (int rc = queryOne(db, "PRAGMA quick_check", verdict); rc != SQLITE_OK)
+    if (int rc = queryOne(db, "PRAGMA integrity_check", verdict); rc != SQLITE_OK)
         return sqliteFailure(db, rc, file);
     if (verdict != "ok") return OpenFailure{true, "damaged: " + verdict};
     return std::nullopt;
@@ -77,17 +97,32 @@ int readLayout(sqlite3* db, Layout& layout) {
 }
 
 // An empty database gets the schema; anything else must be exactly what this code writes.
-std::optional<OpenFailure> prepareSchema(sqlite3* db, const std::filesystem::path& file) {
+std::optional<OpenFailure> checkOrCreateSchema(sqlite3* db, const std::filesystem::path& file) {
     Layout layout;
     if (int rc = readLayout(db, layout); rc != SQLITE_OK) return sqliteFailure(db, rc, file);
     if (layout.objects == 0 && layout.applicationId == 0 && layout.version == 0) {
-        if (int rc = createSchema(db); rc != SQLITE_OK) return sqliteFailure(db, rc, file);
+        if (int rc = createSchema(db); rc != SQLITE_OK) return writeFailure(db, rc, file);
         return std::nullopt;
     }
     if (layout.applicationId != kApplicationId || layout.version != kSchemaVersion || layout.objects != 1 ||
         layout.table != kCreateTable)
         return OpenFailure{true, "not a store of this game"};
+    // A trial write: a file can open and read well and still refuse every write.
+    if (int rc = exec(db, fmt::format("PRAGMA user_version = {}", kSchemaVersion)); rc != SQLITE_OK)
+        return writeFailure(db, rc, file);
     return std::nullopt;
+}
+
+// One write transaction around reading and creating the schema, so that of two copies of the game
+// started at once on a new folder one creates it and the other then finds it.
+std::optional<OpenFailure> prepareSchema(sqlite3* db, const std::filesystem::path& file) {
+    if (int rc = exec(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return writeFailure(db, rc, file);
+    auto failure = checkOrCreateSchema(db, file);
+    if (!failure) {
+        if (int rc = exec(db, "COMMIT"); rc != SQLITE_OK) failure = writeFailure(db, rc, file);
+    }
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return failure;
 }
 
 // WAL with synchronous=NORMAL: a commit has been written to the log (the OS page cache) before it
@@ -98,7 +133,7 @@ std::optional<OpenFailure> useWriteAheadLog(sqlite3* db, const std::filesystem::
     if (int rc = queryOne(db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK)
         return sqliteFailure(db, rc, file);
     if (mode != "wal") return OpenFailure{false, "cannot use a write-ahead log (journal mode " + mode + ")"};
-    if (int rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    if (int rc = exec(db, "PRAGMA synchronous = NORMAL"); rc != SQLITE_OK)
         return sqliteFailure(db, rc, file);
     return std::nullopt;
 }
@@ -110,9 +145,8 @@ OpenFailure sqliteFailure(sqlite3* db, int rc, const std::filesystem::path& file
 }
 
 int createSchema(sqlite3* db) {
-    std::string sql = fmt::format("BEGIN; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
-                                  kCreateTable, kApplicationId, kSchemaVersion);
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    return exec(db, fmt::format("{}; PRAGMA application_id = {}; PRAGMA user_version = {}", kCreateTable,
+                                kApplicationId, kSchemaVersion));
 }
 
 // SQLite opening a file also opens, and may rewrite, a log or journal beside it. A file that is plainly

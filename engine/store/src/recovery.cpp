@@ -4,7 +4,12 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -36,23 +41,25 @@ std::string utcStamp() {
     return text;
 }
 
-fs::path asideName(const fs::path& file) {
-    const std::string stem = file.string() + ".corrupt-" + utcStamp();
-    fs::path aside = stem;
-    for (int n = 2; present(aside); ++n)
-        aside = stem + "-" + std::to_string(n);
-    return aside;
+// Fails with EEXIST instead of replacing `to`: an earlier aside copy, or one another copy of the
+// game made in the same second, is never overwritten.
+bool renameNoReplace(const fs::path& from, const fs::path& to) {
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
-    const fs::path aside = asideName(file);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
+    const std::string stem = file.string() + ".corrupt-" + utcStamp();
+    fs::path aside = stem;
+    for (int n = 2; !renameNoReplace(file, aside); ++n) {
+        if (errno != EEXIST) {
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        aside = stem + "-" + std::to_string(n);
     }
-    // The folder just took one rename, so these only fail if a companion vanished meanwhile.
+    // The folder just took one rename, so these only fail if a companion vanished meanwhile. They
+    // may replace a companion left without its file: a stale log beside the new store is worse.
+    std::error_code ec;
     for (const char* suffix : kCompanions) {
         if (present(withSuffix(file, suffix)))
             fs::rename(withSuffix(file, suffix), withSuffix(aside, suffix), ec);

@@ -1,6 +1,7 @@
 #include "engine/ui/system.h"
 
 #include "engine/input/input.h"
+#include "engine/particles/particle_system.h"
 #include "engine/ui/builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/panel.h"
@@ -8,7 +9,9 @@
 #include "engine/ui/scroll.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace yb {
 namespace {
@@ -53,6 +56,20 @@ bool takesPresses(const Widget& w) {
     return list && list->isActiveAndEnabled();
 }
 
+// Each particle as a quad facing the screen, centred on its place in UI space; sizes scale with
+// the root as widgets do.
+void buildParticles(const ParticleSystem& effect, const glm::mat4& worldToRoot, UiDrawBuilder& out) {
+    const Res<Picture> texture = effect.drawnTexture();
+    const float scale = glm::length(glm::vec3(worldToRoot[0]));
+    for (const Particle& p : effect.particles()) {
+        const glm::vec2 centre(worldToRoot * glm::vec4(p.position, 1.0f));
+        const float a = glm::radians(p.rotation), half = p.size * scale * 0.5f;
+        const glm::vec2 x = half * glm::vec2(std::cos(a), std::sin(a)), y(-x.y, x.x);
+        out.quad(texture, {centre - x - y, centre + x - y, centre + x + y, centre - x + y},
+                 {glm::vec2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, p.color);
+    }
+}
+
 float cross(glm::vec2 a, glm::vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
@@ -84,7 +101,8 @@ void UiSystem::collect() {
     }
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
-        return a.widget->m_iDepth < b.widget->m_iDepth;
+        if ((a.effect != nullptr) != (b.effect != nullptr)) return b.effect != nullptr;
+        return a.widget && a.widget->m_iDepth < b.widget->m_iDepth;
     });
 }
 
@@ -101,14 +119,17 @@ void UiSystem::collect(SceneObject& object, const UiRoot& root, float alpha, con
     for (auto* w : object.getComponents<Widget>()) {
         if (!w->enabled()) continue;
         w->updateLayout();
-        m_entries.push_back({w, &root, &m_worldToRoot.back(), alpha, inner, panelDepth});
+        m_entries.push_back({w, nullptr, &root, &m_worldToRoot.back(), alpha, inner, panelDepth});
     }
+    for (auto* p : object.getComponents<ParticleSystem>())
+        if (p->enabled() && !p->particles().empty())
+            m_entries.push_back({nullptr, p, &root, &m_worldToRoot.back(), alpha, inner, panelDepth});
     for (auto& child : object.children())
         collect(*child, root, alpha, inner, panelDepth);
 }
 
 bool UiSystem::hits(const Entry& e, glm::vec2 pixel) const {
-    if (e.alpha <= 0 || !e.clip.contains(pixel) || !takesPresses(*e.widget)) return false;
+    if (!e.widget || e.alpha <= 0 || !e.clip.contains(pixel) || !takesPresses(*e.widget)) return false;
     const glm::vec2 fractions[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     glm::vec2 c[4];
     for (int i = 0; i < 4; ++i)
@@ -145,6 +166,11 @@ const UiDrawList& UiSystem::drawList() {
     UiDrawBuilder builder(m_list);
     for (const Entry& e : m_entries) {
         if (e.alpha <= 0) continue;
+        if (e.effect) {
+            builder.begin(glm::mat4(1.0f), *e.root, e.alpha, e.clip);
+            buildParticles(*e.effect, *e.worldToRoot, builder);
+            continue;
+        }
         builder.begin(*e.worldToRoot * e.widget->transform().localToWorld(), *e.root, e.alpha, e.clip);
         e.widget->build(builder);
     }

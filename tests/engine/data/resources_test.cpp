@@ -41,6 +41,28 @@ TEST_F(DataTest, MissingOrBrokenResourcesAreAnErrorAndEmpty) {
     EXPECT_EQ(resources().cachedCount(), 0u);
 }
 
+// Each name would reach the file outside the resources folder if it were followed.
+TEST_F(DataTest, NamesOutsideTheDataFoldersAreRefused) {
+    write("outside.txt", "not a resource");
+    write("resources/inner/kept.txt", "a resource");
+    const std::string names[] = {"../outside", "inner/../../outside", (root / "outside").string()};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        EXPECT_FALSE(resources().load<TextResource>(name));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("is refused"), std::string::npos) << errors[0];
+        EXPECT_FALSE(resources().findFile("resources", name, ".txt"));
+    }
+    errors.clear();
+    auto roots = scene(R"({"objects": [{"name": "A", "components": [{"type": "Everything", "m_text": {"resource": "../outside"}}]}]})");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("m_text"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("is refused"), std::string::npos) << errors[0];
+    EXPECT_FALSE(roots[0]->getComponent<Everything>()->m_text);
+    EXPECT_EQ(resources().load<TextResource>("inner/kept")->text, "a resource");
+}
+
 TEST_F(DataTest, EarlierRootsWinAndLaterOnesFillGaps) {
     auto second = root / "generated";
     resources().setRoots({root, second});

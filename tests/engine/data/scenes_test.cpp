@@ -44,6 +44,18 @@ TEST_F(Scenes, LoadingCreatesInFileOrderWithReferencesAlreadyResolved) {
     EXPECT_TRUE(world->find("Second/Kid")->activeInHierarchy());
 }
 
+TEST_F(Scenes, SceneNamesOutsideTheDataFoldersAreRefused) {
+    write("outside.json", R"({"objects": [{"name": "Outside", "components": [{"type": "Everything"}]}]})");
+    for (const std::string& name : {std::string("../outside"), (root / "outside").string()}) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        world->loadScene(name);
+        EXPECT_TRUE(world->roots().empty());
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].find("is refused"), std::string::npos) << errors[0];
+    }
+}
+
 TEST_F(Scenes, ABrokenSceneFileLeavesAnEmptySceneAndAnErrorLine) {
     write("scenes/bad.json", "{\"objects\": [}");
     world->loadScene("bad");

@@ -10,10 +10,12 @@ namespace {
 using test::httpReply;
 using test::TestServer;
 
+constexpr std::size_t kCap = 4096;
+
 TEST(Web, DownloadsTheAnswer) {
     const std::string body = "[{\"anon\":1607731200}]";
     TestServer server(httpReply(200, "OK", body));
-    auto r = download(server.url("/method/fql.query?query=now&format=json"), 5.0);
+    auto r = download(server.url("/method/fql.query?query=now&format=json"), 5.0, kCap);
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, body);
@@ -23,7 +25,7 @@ TEST(Web, DownloadsTheAnswer) {
 
 TEST(Web, TimesOutWhenTheServerNeverAnswers) {
     TestServer server("", true);
-    auto r = download(server.url("/"), 0.3);
+    auto r = download(server.url("/"), 0.3, kCap);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
@@ -44,12 +46,37 @@ TEST(Web, FailedAnswersAreResults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestServer server(c.reply);
-        auto r = download(server.url("/"), 5.0);
+        auto r = download(server.url("/"), 5.0, kCap);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status, c.status);
         EXPECT_FALSE(r.error.empty());
         if (c.status == 404) {
             EXPECT_EQ(r.body, "no such page");
+        }
+    }
+}
+
+// Whether or not the answer states its length, nothing beyond the cap is kept.
+TEST(Web, AnAnswerBeyondTheCapIsRefused) {
+    const std::string big(kCap + 1, '7');
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"announced length", httpReply(200, "OK", big), false},
+        {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, false},
+        {"exactly the cap", httpReply(200, "OK", big.substr(1)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server(c.reply);
+        auto r = download(server.url("/"), 5.0, kCap);
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        EXPECT_EQ(r.body.size(), c.ok ? kCap : 0u);
+        if (!c.ok) {
+            EXPECT_NE(r.error.find("larger than 4096 bytes"), std::string::npos) << r.error;
         }
     }
 }
@@ -74,7 +101,7 @@ TEST(Web, RefusesWithoutConnecting) {
                           Case{"", 1.0}, Case{"http://", 1.0}, Case{"http://127.0.0.1/", 0.0},
                           Case{"http://127.0.0.1/", -1.0}, Case{closedPort, 2.0}}) {
         SCOPED_TRACE(c.url);
-        auto r = download(c.url, c.timeout);
+        auto r = download(c.url, c.timeout, kCap);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status, 0);
         EXPECT_FALSE(r.error.empty());

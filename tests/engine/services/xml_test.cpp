@@ -154,8 +154,7 @@ TEST(Xml, GarbledTextChangesNothing) {
         "<Tray><m_iUnknown>1</m_iUnknown></Tray>",
         "<Tray><m_v3Place><x>1</x><w>2</w></m_v3Place></Tray>",
         "<Tray><m_liCookies><cookie/></m_liCookies></Tray>",
-        "<Tray><m_liCookies><item/><item/><item/><item><m_eFlavour>Vanilla</m_eFlavour></item></"
-        "m_liCookies></Tray>",
+        "<Tray><m_liCookies><item/><item/><item/><item><m_eFlavour>Vanilla</m_eFlavour></item></m_liCookies></Tray>",
         "<Tray><m_arGrid><item><item>1</item><item>zwei</item></item></m_arGrid></Tray>",
         "<Tray><m_acCooling><item><time>0</time></item><item><time>x</time></item></m_acCooling></Tray>",
     };

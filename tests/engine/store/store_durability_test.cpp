@@ -60,5 +60,49 @@ TEST(StoreDurability, EveryReturnedWriteSurvivesSigkill) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " returned writes lost, first " << missing.front();
 }
 
+// Exit status 0 when this copy got a working store on the file without an error line.
+[[noreturn]] void startWhenReleased(const fs::path& file, int releaseFd) {
+    char go = 0;
+    if (read(releaseFd, &go, 1) != 0) _exit(3);
+    LogCapture log;
+    auto store = Store::open(file);
+    const bool ok = store->isPersistent() && log.errors.empty() && store->setInt("GAME_TETRIS", 1);
+    _exit(ok ? 0 : 1);
+}
+
+// Several copies of the game started at the same moment on a new save folder all get the file.
+TEST(StoreDurability, CopiesStartedTogetherOnANewFolderAllUseTheFile) {
+    constexpr int kCopies = 4;
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        TempDir dir;
+        const fs::path file = dir / "saves" / "prefs.db";
+        int release[2];
+        ASSERT_EQ(pipe(release), 0);
+        std::vector<pid_t> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(release[1]);
+                startWhenReleased(file, release[0]);
+            }
+            copies.push_back(child);
+        }
+        close(release[0]);
+        close(release[1]); // every copy's read returns at once
+        int failed = 0;
+        for (pid_t child : copies) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+        }
+        EXPECT_EQ(failed, 0) << "round " << round;
+        LogCapture log;
+        EXPECT_EQ(Store::open(file)->getInt("GAME_TETRIS"), 1);
+        EXPECT_TRUE(log.errors.empty());
+    }
+}
+
 } // namespace
 } // namespace yb::test

@@ -32,6 +32,23 @@ void makeStoreWithData(const fs::path& file) {
         store->setString(numbered("KEY_", i), std::string(100, 'x'));
 }
 
+// Edits bytes of a closed store file in place.
+void patchFile(const fs::path& file, const std::function<void(std::string&)>& edit) {
+    std::string bytes = readBytes(file);
+    edit(bytes);
+    writeBytes(file, bytes);
+}
+
+void replaceOnce(std::string& bytes, std::string_view from, std::string_view to) {
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+}
+
+// Header bytes, as SQLite documents its file format.
+constexpr std::size_t kWriteVersionByte = 18;
+constexpr std::size_t kSchemaFormatByte = 47;
+
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -66,6 +83,30 @@ const Damage kDamages[] = {
      [](const fs::path& file) {
          makeStoreWithData(file);
          runSql(file, "CREATE TABLE extra (x)");
+     }},
+    {"SchemaTextChanged", // the stored table definition now calls an unknown function
+     [](const fs::path& file) {
+         makeStoreWithData(file);
+         patchFile(file, [](std::string& bytes) { replaceOnce(bytes, "typeof(value)", "typeog(value)"); });
+     }},
+    {"UnsupportedSchemaFormat",
+     [](const fs::path& file) {
+         makeStoreWithData(file);
+         patchFile(file, [](std::string& bytes) { bytes[kSchemaFormatByte] = 5; });
+     }},
+    {"WritesForbiddenByHeader", // opens and reads, but every write fails
+     [](const fs::path& file) {
+         makeStoreWithData(file);
+         patchFile(file, [](std::string& bytes) { bytes[kWriteVersionByte] = 3; });
+     }},
+    {"KeysOutOfOrder", // passes the quick check; a key saved next to them could not be found again
+     [](const fs::path& file) {
+         {
+             auto store = Store::open(file);
+             for (const char* key : {"GAME_A", "GAME_B", "GAME_C"})
+                 store->setInt(key, 1);
+         }
+         patchFile(file, [](std::string& bytes) { replaceOnce(bytes, "GAME_B", "GAME_Z"); });
      }},
     {"OtherVersion",
      [](const fs::path& file) {

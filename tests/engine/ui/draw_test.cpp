@@ -1,5 +1,7 @@
 #include "ui_fixture.h"
 
+#include "engine/particles/particle_system.h"
+
 namespace yb::test {
 namespace {
 
@@ -207,6 +209,46 @@ TEST_F(DrawTest, ClippingPanelGivesItsAreaInPixels) {
     EXPECT_TRUE(clip.enabled);
     expectNear(clip.min, {1280 - 200, 720 - 100}, "min");
     expectNear(clip.max, {1280 + 200, 720 + 100}, "max");
+}
+
+// A scene with no camera (a menu of widgets) must still show the effects in its UI tree.
+TEST_F(DrawTest, ParticlesUnderTheRootDrawInUiSpaceOverTheirPanelAndUnderHigherPanels) {
+    auto& back = make("Back").addComponent<UiPanel>();
+    auto& front = make("Front").addComponent<UiPanel>();
+    front.m_iDepth = 1;
+    widget<UiSprite>("Over", {0, 0}, {10, 10}, &front.object());
+    widget<UiSprite>("Door", {0, 0}, {10, 10}, &back.object()).m_iDepth = 7;
+    SceneObject& fx = make("Sparkle", &back.object());
+    fx.transform().setLocalPosition({100, 50, 0});
+    auto& effect = fx.addComponent<ParticleSystem>();
+    effect.rateOverTime = 0;
+    effect.playOnAwake = false;
+    effect.shape.type = EmitterShape::Point;
+    effect.startSpeed = {0, 0};
+    effect.startSize = {10, 10};
+    effect.startRotation = {90, 90};
+    effect.startColor = {Color{1, 1, 1, 0.8f}, Color{1, 1, 1, 0.8f}};
+    back.setAlpha(0.5f);
+    frame();
+    EXPECT_EQ(draw().items.size(), 1u) << "an effect with no live particles draws nothing";
+    effect.emit(2);
+    frame();
+
+    const auto& items = draw().items;
+    ASSERT_EQ(items.size(), 3u); // the door, the particles, the front panel
+    const UiQuadBatch& particles = std::get<UiQuadBatch>(items[1]);
+    EXPECT_EQ(particles.texture.get(), softDot().get());
+    ASSERT_EQ(particles.quads.size(), 2u);
+    const UiQuad& q = particles.quads[0];
+    // Turned a quarter: the bottom-left corner lies at the bottom right of the 10 px square.
+    expectNear(q.v[0].position, {640 + 105, 360 + 45}, "corner");
+    expectNear((q.v[0].position + q.v[2].position) * 0.5f, {640 + 100, 360 + 50}, "centre");
+    EXPECT_NEAR(q.v[0].color.a, 0.4f, 1e-6); // panel alpha applies
+    EXPECT_NEAR(std::get<UiQuadBatch>(items[2]).quads[0].v[0].position.x, 640 - 5, 1e-3);
+    EXPECT_EQ(ui().hitTest({740, 410}), nullptr); // particles take no presses
+
+    fx.setActive(false);
+    EXPECT_EQ(draw().items.size(), 1u); // the two plain sprites share a batch again
 }
 
 } // namespace

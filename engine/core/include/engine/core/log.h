@@ -1,6 +1,8 @@
 #pragma once
 // The game's log: plain lines and error lines. The headless runner prints every line exactly as
-// written; error lines carry a marker so scripts and tests can tell them apart.
+// written; error lines carry a marker so scripts and tests can tell them apart. Every line stays one
+// line: control characters in the text (newlines, terminal escape codes) reach the sink escaped,
+// as \n, \r, \t or \xNN, so text from outside may be logged as it came.
 #include <functional>
 #include <string_view>
 

@@ -5,7 +5,8 @@
 // folder ("resources", or "templates" for templates) of each search root in order; the first
 // file with an extension some loader of the requested type reads wins. One instance per type and
 // path is shared while anything holds it; unloadUnused() drops what only the cache still holds.
-// A missing or unreadable resource is an error line and an empty result, never a crash.
+// A missing or unreadable resource is an error line and an empty result, never a crash. Names are
+// relative to the folders: an absolute name or one with a ".." part is refused (an error line).
 #include "engine/core/resource.h"
 
 #include <filesystem>
@@ -69,7 +70,7 @@ public:
     // in its own error line).
     std::shared_ptr<Resource> tryLoad(std::type_index type, std::string_view path, std::string& error);
 
-    // The first `<root>/<folder>/<name><extension>` that exists.
+    // The first `<root>/<folder>/<name><extension>` that exists; a refused name is an error line.
     std::optional<std::filesystem::path> findFile(std::string_view folder, std::string_view name,
                                                   std::string_view extension) const;
     // `file` relative to the root it lies in, for error lines; the full path if under none.

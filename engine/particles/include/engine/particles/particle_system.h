@@ -11,6 +11,7 @@
 #include "engine/particles/ranges.h"
 
 #include <array>
+#include <memory>
 #include <glm/vec3.hpp>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,9 @@ struct Particle {
     float rotationSpeed = 0;  // degrees per second
 };
 
+// A white, soft-edged round dot: the texture of particles that name none. Shared for the run.
+std::shared_ptr<Picture> softDot();
+
 class ParticleSystem final : public Behaviour {
     YB_COMPONENT(ParticleSystem)
 public:
@@ -109,6 +113,8 @@ public:
 
     // What the renderer draws. Valid until the next frame step or operation on this effect.
     const std::vector<Particle>& particles() const { return m_particles; }
+    // The picture on every particle: `texture`, or softDot() when it names none.
+    Res<Picture> drawnTexture() const;
     // Seconds into the current cycle of the effect's clock.
     float clockTime() const { return m_clock; }
 

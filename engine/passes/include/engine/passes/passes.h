@@ -39,10 +39,9 @@ private:
 // Queues a UI draw list as the renderer's screen overlay for this frame, in list order.
 void drawUi(Renderer& renderer, const UiDrawList& list);
 // Queues every live particle of every active ParticleSystem of the world as billboards, each
-// effect on its object's layer with its texture (or softDot()) and blend.
+// effect on its object's layer with its drawn texture and blend. Effects under a UI root are
+// left to the UI, which draws them with its widgets.
 void drawParticles(Renderer& renderer, World& world);
-// A white, soft-edged round dot: the texture of particles that name none. Shared for the run.
-std::shared_ptr<Picture> softDot();
 
 // Wires a world to a renderer: attaches the renderer (Renderer::attach), installs
 // FontTextMeasure as the world's TextMeasure, and adds a collector that draws the world's

@@ -35,11 +35,14 @@ struct StoreEntry {
 
 class Store {
 public:
-    // Never fails. A file that cannot be used as a store (not a database, damaged, another
-    // program's database, a folder in its place) is renamed to "<file>.corrupt-<UTC time>" with one
-    // error line, and a new empty store takes its place. When the file still cannot be opened or
-    // created (read-only folder, busy, read-only file), the store lives in memory for this run and
-    // an error line says so. Missing parent folders are created.
+    // Never fails. The whole file is checked and given a trial write. A file that cannot be used
+    // as a store (not a database, damaged anywhere, unreadable by this SQLite, refusing writes,
+    // another program's database, a folder in its place) is renamed to
+    // "<file>.corrupt-<UTC time>[-n]", never replacing an earlier one, with one error line, and a
+    // new empty store takes its place. When the file still cannot be opened or created (read-only
+    // folder or file, busy, disk full), the store lives in memory for this run and an error line
+    // says so. Missing parent folders are created; copies of the game opening a new file at the
+    // same time all get it.
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
     static std::unique_ptr<Store> openInMemory();
     // A world that was given no store file keeps its values in memory.

@@ -3,6 +3,10 @@
 // primary pointer to the top-most widget, and builds the draw list. A world service; roots
 // attach themselves, and the service joins the frame as FrameHooks (press routing runs in
 // the frame's press step, before behaviours' per-frame steps).
+//
+// Particle effects under a UI root are the UI's too, so a menu without a camera shows them: they
+// draw in UI space with alpha blending, each over the widgets of its panel and under higher
+// panels, and take no presses.
 #include "engine/core/world.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/widget.h"
@@ -14,6 +18,7 @@ namespace yb {
 class UiRoot;
 class UiButton;
 class UiScrollList;
+class ParticleSystem;
 
 class UiSystem final : public FrameHooks {
 public:
@@ -36,7 +41,8 @@ public:
 
 private:
     struct Entry {
-        Widget* widget;
+        Widget* widget;         // null for an effect
+        ParticleSystem* effect; // null for a widget
         const UiRoot* root;
         const glm::mat4* worldToRoot;
         float alpha;
