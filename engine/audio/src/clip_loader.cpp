@@ -6,7 +6,7 @@
 namespace yb {
 
 void addClipLoader(Resources& resources) {
-    resources.addLoader({typeid(AudioClip), "AudioClip", {".wav", ".ogg"},
+    resources.addLoader({typeid(AudioClip), "AudioClip", {".ogg", ".wav"},
                          [](const LoadRequest& request, std::string& error) -> std::shared_ptr<Resource> {
                              auto clip = loadClip(request.file.string());
                              if (!clip) error = request.label + ": not a playable sound";

@@ -1,24 +1,42 @@
 #include "engine/audio/mixer.h"
 
+#include "clip_stream.h"
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace yb {
 namespace {
 
-// Adds `frames` frames of `clip` from frame `pos` on into stereo `out`, scaled by `gain`.
-void addClip(const AudioClip& clip, std::size_t pos, float gain, float* out, std::size_t frames) {
-    const float* s = clip.samples().data();
-    if (clip.channels() == 1) {
-        for (std::size_t i = 0; i < frames; ++i) {
-            float v = s[pos + i] * gain;
+// Up to `frames` interleaved frames of `clip` from frame `pos` on (fewer only after damage),
+// decoding what is needed: a streamed clip through `stream` (made here on first need).
+std::span<const float> soundAt(const AudioClip& clip, std::shared_ptr<ClipStream>& stream, std::size_t pos,
+                               std::size_t frames) {
+    frames = std::min(frames, clip.frames() - std::min(pos, clip.frames()));
+    if (!clip.streamed()) return {clip.samples().data() + pos * clip.channels(), frames * clip.channels()};
+    if (!stream) stream = std::make_shared<ClipStream>(clip);
+    return stream->at(pos, frames);
+}
+
+// Adds the interleaved `sound` of 1 or 2 channels into stereo `out`, scaled by `gain`.
+void addSound(std::span<const float> sound, int channels, float gain, float* out) {
+    if (channels == 1) {
+        for (std::size_t i = 0; i < sound.size(); ++i) {
+            float v = sound[i] * gain;
             out[2 * i] += v;
             out[2 * i + 1] += v;
         }
     } else {
-        s += 2 * pos;
-        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] += s[i] * gain;
+        for (std::size_t i = 0; i < sound.size(); ++i) out[i] += sound[i] * gain;
     }
+}
+
+void logDamage(const std::shared_ptr<ClipStream>& stream, const AudioClip& clip) {
+    if (!stream) return;
+    if (std::string error = stream->takeError(); !error.empty())
+        logError(fmt::format("Audio clip {}: {}", clip.name(), error));
 }
 
 } // namespace
@@ -40,9 +58,11 @@ void Mixer::removeVoice(VoiceId id) {
 }
 
 void Mixer::setClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+    std::shared_ptr<ClipStream> stream; // the old one, also freed after the lock
     std::lock_guard lock(m_mutex);
     if (Voice* v = find(id)) {
         std::swap(v->clip, clip); // the old clip is freed when `clip` goes, after the lock
+        stream.swap(v->stream);
         v->playing = false;
         v->pos = 0;
     }
@@ -103,7 +123,7 @@ void Mixer::setPosition(VoiceId id, double seconds) {
 void Mixer::playOneShot(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume) {
     if (!clip) return;
     std::lock_guard lock(m_mutex);
-    if (Voice* v = find(id)) v->oneShots.push_back({std::move(clip), volume, 0});
+    if (Voice* v = find(id)) v->oneShots.push_back({std::move(clip), volume, 0, nullptr});
 }
 
 void Mixer::setMuted(bool muted) {
@@ -127,7 +147,7 @@ void Mixer::mixVoice(Voice& v, float* out, std::size_t frames) {
     for (std::size_t done = 0; v.playing && done < frames;) {
         const AudioClip& clip = *v.clip;
         std::size_t n = std::min(clip.frames() - v.pos, frames - done);
-        if (out) addClip(clip, v.pos, v.volume, out + 2 * done, n);
+        if (out) addSound(soundAt(clip, v.stream, v.pos, n), clip.channels(), v.volume, out + 2 * done);
         v.pos += n;
         done += n;
         if (v.pos >= clip.frames()) {
@@ -137,8 +157,21 @@ void Mixer::mixVoice(Voice& v, float* out, std::size_t frames) {
     }
     for (OneShot& s : v.oneShots) {
         std::size_t n = std::min(s.clip->frames() - s.pos, frames);
-        if (out) addClip(*s.clip, s.pos, s.volume * v.volume, out, n);
+        if (out) addSound(soundAt(*s.clip, s.stream, s.pos, n), s.clip->channels(), s.volume * v.volume, out);
         s.pos += n;
+    }
+}
+
+void Mixer::decodeAhead() {
+    std::lock_guard lock(m_mutex);
+    if (m_muted) return; // nobody hears it; mix() finds its place again when the mute ends
+    for (auto& [id, v] : m_voices) {
+        if (v.playing) soundAt(*v.clip, v.stream, v.pos, kDecodeAheadFrames);
+        if (v.clip) logDamage(v.stream, *v.clip); // also what mix() found in a clip that has ended
+        for (OneShot& s : v.oneShots) {
+            soundAt(*s.clip, s.stream, s.pos, kDecodeAheadFrames);
+            logDamage(s.stream, *s.clip);
+        }
     }
 }
 

@@ -46,7 +46,10 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::render(World&) { m_mixer->collect(); }
+void SdlAudio::render(World&) {
+    m_mixer->decodeAhead();
+    m_mixer->collect();
+}
 
 // SDL's audio thread. With no changes allowed at open, SDL converts our format to the device's.
 void SdlAudio::callback(void* self, std::uint8_t* stream, int bytes) {

@@ -1,32 +1,50 @@
-#include "picture.h"
+#include "engine/data/picture.h"
 
-#include <climits>
 #include <fmt/format.h>
-
-// Static: other modules may compile their own copy of stb_image without clashing at link time.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include <png.h>
 
 namespace yb {
+namespace {
+
+// libpng's simplified reader reports every fault in `message` and frees its own state on failure.
+struct PngReader {
+    png_image image{};
+    PngReader() { image.version = PNG_IMAGE_VERSION; }
+    ~PngReader() { png_image_free(&image); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+};
+
+std::string sizeFault(png_uint_32 w, png_uint_32 h) {
+    if (w == 0 || h == 0) return fmt::format("picture of {} x {} pixels is empty", w, h);
+    if (w > png_uint_32(kMaxPictureSide) || h > png_uint_32(kMaxPictureSide))
+        return fmt::format("picture of {} x {} pixels is wider or taller than {}", w, h, kMaxPictureSide);
+    if ((long long)w * h > kMaxPicturePixels)
+        return fmt::format("picture of {} x {} pixels has more than {} pixels", w, h, kMaxPicturePixels);
+    return {};
+}
+
+} // namespace
 
 std::shared_ptr<Picture> decodePicture(std::string_view bytes, std::string& error) {
-    if (bytes.size() > std::size_t(INT_MAX)) {
-        error = "file too large";
+    PngReader png;
+    if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) {
+        error = fmt::format("not a readable picture ({})", png.image.message);
         return nullptr;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
-                                            &w, &h, &channels, 4);
-    if (!pixels) {
-        error = fmt::format("not a readable picture ({})", stbi_failure_reason());
+    if (std::string fault = sizeFault(png.image.width, png.image.height); !fault.empty()) {
+        error = fault;
         return nullptr;
     }
+    png.image.format = PNG_FORMAT_RGBA;
     auto pic = std::make_shared<Picture>();
-    pic->width = w;
-    pic->height = h;
-    pic->rgba.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(pixels);
+    pic->width = int(png.image.width);
+    pic->height = int(png.image.height);
+    pic->rgba.resize(PNG_IMAGE_SIZE(png.image));
+    if (!png_image_finish_read(&png.image, nullptr, pic->rgba.data(), 0, nullptr)) {
+        error = fmt::format("not a readable picture ({})", png.image.message);
+        return nullptr;
+    }
     return pic;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/data/resources.h"
 
-#include "picture.h"
+#include "engine/data/picture.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

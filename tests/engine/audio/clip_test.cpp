@@ -1,4 +1,6 @@
 #include "audio_support.h"
+#include "ogg_fixture.h"
+#include "../../support/mutator.h"
 #include "engine/audio/clip.h"
 #include "engine/audio/wav.h"
 
@@ -94,7 +96,6 @@ TEST(Wav, BrokenFilesGiveAnErrorLineAndNoClip) {
         {"truncated", truncated, "chunk 'data' runs past the end"},
         {"three channels", wavBytes(1, 16, 3, {0, 0, 0, 0, 0, 0}), "unsupported channel count 3"},
         {"12-bit", wavBytes(1, 12, 1, {0, 0}), "unsupported sample format"},
-        {"broken ogg", {'O', 'g', 'g', 'S', 1, 2, 3}, "broken Ogg Vorbis data"},
     };
     for (auto& c : cases) {
         ErrorCapture log;
@@ -102,6 +103,66 @@ TEST(Wav, BrokenFilesGiveAnErrorLineAndNoClip) {
         ASSERT_EQ(log.errors.size(), 1u) << c.name;
         EXPECT_NE(log.errors[0].find(c.name), std::string::npos) << log.errors[0];
         EXPECT_NE(log.errors[0].find(c.message), std::string::npos) << log.errors[0];
+    }
+}
+
+TEST(Ogg, DecodesToTheMixerRate) {
+    auto clip = decodeClip(oggSine(2, 24000, 12000), "tone");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_NEAR(clip->length(), 0.5f, 2.0f / kMixRate);
+    float peak = 0;
+    for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
+    EXPECT_NEAR(peak, 0.5f, 0.1f);
+}
+
+// Each damage gives one error line naming the file: at once when the headers are hurt (and no
+// clip), or when the sound is first decoded (and silence from the damage on). Nothing leaks (the
+// ASan run checks for leaks).
+TEST(Ogg, DamagedFilesGiveAnErrorLine) {
+    const auto good = oggSine(1, kMixRate, 3 * kMixRate); // several audio pages
+    auto flipped = [&](std::size_t at) { auto b = good; b[at] ^= 0x40; return b; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool headersRead;
+        const char* message;
+    } cases[] = {
+        {"capture pattern only", {'O', 'g', 'g', 'S', 1, 2, 3}, false, "Ogg Vorbis data"},
+        {"headers cut short", {good.begin(), good.begin() + 1700}, false, "Ogg Vorbis data"},
+        {"identification header damaged", flipped(40), false, "Ogg Vorbis data"},
+        {"three channels", oggSine(3, kMixRate, 480), false, "3 channels (mono or stereo only)"},
+        {"audio page damaged", flipped(good.size() * 3 / 4), true, "broken Ogg Vorbis data"},
+    };
+    for (auto& c : cases) {
+        ErrorCapture log;
+        auto clip = decodeClip(c.bytes, c.name);
+        EXPECT_EQ(clip != nullptr, c.headersRead) << c.name;
+        if (clip) {
+            EXPECT_TRUE(log.errors.empty()) << c.name;
+            EXPECT_EQ(clip->samples().size(), clip->frames()) << c.name;
+        }
+        ASSERT_EQ(log.errors.size(), 1u) << c.name;
+        EXPECT_NE(log.errors[0].find(c.name), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.message), std::string::npos) << log.errors[0];
+    }
+}
+
+// Garbled files (bytes flipped, cut, spliced) never crash the decoder: no clip and an error
+// line, or a clip whose sound has its stated length (and at most one error line).
+TEST(Ogg, MutatedFilesNeverCrash) {
+    const auto good = oggSine(1, 22050, 2205);
+    Mutator mutator(20261224, std::string("OggSvorbis\0\xff", 12));
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = mutator.mutate({good.begin(), good.end()});
+        ErrorCapture log;
+        auto clip = decodeClip({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, "mutated");
+        if (clip) {
+            EXPECT_EQ(clip->samples().size(), clip->frames() * clip->channels()) << round;
+        } else {
+            EXPECT_EQ(log.errors.size(), 1u) << round;
+        }
+        EXPECT_LE(log.errors.size(), 1u) << round;
     }
 }
 

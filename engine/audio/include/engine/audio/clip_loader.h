@@ -1,5 +1,5 @@
 #pragma once
-// Lets a world's resources load sound files: "AudioClip" resources from .wav and .ogg files.
+// Lets a world's resources load sound files: "AudioClip" resources from .ogg and .wav files.
 namespace yb {
 
 class Resources;

@@ -1,7 +1,9 @@
 #pragma once
 // The mixer: every voice (one per audio source) and its one-shots, summed into float stereo
 // frames. The game thread changes voices; a backend thread pulls frames with mix(). Every call
-// takes the mixer's lock, so both sides may call at any time.
+// takes the mixer's lock, so both sides may call at any time. Sound is decoded only for output
+// that is heard: a backend that plays calls decodeAhead() on the game thread every frame, and
+// mixing into nothing (headless, or muted) decodes nothing.
 #include "engine/audio/clip.h"
 
 #include <cstdint>
@@ -11,6 +13,11 @@
 #include <vector>
 
 namespace yb {
+
+class ClipStream;
+
+// How far ahead of each playing voice decodeAhead() keeps streamed sound decoded.
+inline constexpr std::size_t kDecodeAheadFrames = kMixRate * 3 / 10;
 
 class Mixer {
 public:
@@ -50,6 +57,11 @@ public:
     // (2 * frames floats, not clamped). With out == nullptr positions move but nothing is summed.
     void mix(float* out, std::size_t frames);
 
+    // On the game thread, so that the mixing thread rarely has to: decodes the clips that are
+    // playing and have not been decoded yet, and the next kDecodeAheadFrames of each stream.
+    // Damage found in a file is an error line, once per stream.
+    void decodeAhead();
+
     // Frees the one-shots that have finished, on the caller's thread (the game's), so that
     // the mixing thread never frees a clip.
     void collect();
@@ -59,9 +71,11 @@ private:
         std::shared_ptr<const AudioClip> clip;
         float volume = 1;
         std::size_t pos = 0;
+        std::shared_ptr<ClipStream> stream; // for a streamed clip, made when first heard
     };
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<ClipStream> stream;
         std::size_t pos = 0; // frames
         float volume = 1;
         bool loop = false;
