@@ -25,6 +25,8 @@ void forget(std::vector<Ref<Collider>>& _list, const Collider* _col) {
 
 } // namespace
 
+// --- MoveableBlock -----------------------------------------------------------------------------
+
 void MoveableBlock::visit(FieldVisitor& v) {
     TLRigidbody::visit(v);
     v.field("m_fForce", m_fForce);
@@ -109,6 +111,13 @@ void MoveableBlock::onContactEnd(const Contact& _contact) {
         stop();
         snap();
     }
+}
+
+// --- DizzyObject -------------------------------------------------------------------------------
+
+void DizzyObject::visit(FieldVisitor& v) {
+    MoveableBlock::visit(v);
+    v.field("m_iDizzyType", m_iDizzyType);
 }
 
 } // namespace yb

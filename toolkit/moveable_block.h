@@ -10,12 +10,16 @@
 // ground plane: screen x to world x, screen y to world z. Keep the speed at about 8 cells a
 // second or below: a faster block covers so much of a cell in one physics step that it can snap
 // into the wrong one after a bump.
+//
+// Sections: MoveableBlock · DizzyObject.
 #include "toolkit/tl_rigidbody.h"
 
 #include <glm/vec3.hpp>
 #include <vector>
 
 namespace yb {
+
+// --- MoveableBlock -----------------------------------------------------------------------------
 
 class MoveableBlock : public TLRigidbody {
     YB_COMPONENT(MoveableBlock)
@@ -56,6 +60,18 @@ public:
 
 private:
     void stop();
+};
+
+// --- DizzyObject -------------------------------------------------------------------------------
+
+// A sliding block with a kind, for games that sort or compare the pieces they flick: objects
+// whose types are equal count as the same.
+class DizzyObject : public MoveableBlock {
+    YB_COMPONENT(DizzyObject)
+public:
+    int m_iDizzyType = 0;
+
+    void visit(FieldVisitor& v) override;
 };
 
 } // namespace yb

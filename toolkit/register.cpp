@@ -49,6 +49,7 @@ void registerToolkitComponents() {
     r.add<TransFollow>();
     r.add<FindAndSetParent>();
     r.add<MoveableBlock>();
+    r.add<DizzyObject>();
     // Frame animation and cameras.
     r.add<TLAnimator>();
     r.add<SpriteAnimator>();

@@ -3,12 +3,14 @@
 // that keeps one live instance of a template, and cloning helpers.
 //
 // Sections: GameObjectExtensions · Spawnable · Spawner · SpawnObject · Instantiator.
+#include "engine/core/log.h"
 #include "engine/particles/particle_system.h"
 #include "engine/audio/clip.h"
 #include "engine/ui/tween.h"
 #include "toolkit/commands.h"
 
 #include <concepts>
+#include <fmt/format.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +42,17 @@ struct GameObjectExtensions {
     template <class T>
     static T* rootComponent(const Res<Template>& _tpl) {
         return _tpl && _tpl->root ? _tpl->root->getComponent<T>() : nullptr;
+    }
+
+    // Writes an error line, naming `_owner` and its field `_strField`, when `_arTemplates` is
+    // empty, and one for each template without a T on its root: the owner can never use it.
+    template <class T>
+    static void reportTemplatesWithout(const Component& _owner, std::string_view _strField,
+                                       const std::vector<Res<Template>>& _arTemplates) {
+        const std::string owner = fmt::format("{}: {}: {}", _owner.object().path(), _owner.typeName(), _strField);
+        if (_arTemplates.empty()) logError(owner + " is empty");
+        for (std::size_t i = 0; i < _arTemplates.size(); ++i)
+            if (!rootComponent<T>(_arTemplates[i])) logError(fmt::format("{}[{}] has no {}", owner, i, T::kTypeName));
     }
 
 private:

@@ -1,22 +1,11 @@
 #include "minigames/dizzy/dizzy.h"
 
-#include "engine/input/input.h"
-#include "engine/ui/system.h"
 #include "toolkit/spawning.h"
+#include "toolkit/touch_ray.h"
 
 #include <cmath>
-#include <fmt/format.h>
 
 namespace yb {
-
-// --- DizzyObject -------------------------------------------------------------------------------
-
-void DizzyObject::visit(FieldVisitor& v) {
-    MoveableBlock::visit(v);
-    v.field("m_iDizzyType", m_iDizzyType);
-}
-
-// --- GameModeDizzy -----------------------------------------------------------------------------
 
 void GameModeDizzy::visit(FieldVisitor& v) {
     GameModeHighscore::visit(v);
@@ -34,10 +23,7 @@ void GameModeDizzy::visit(FieldVisitor& v) {
 
 void GameModeDizzy::onCreate() {
     GameModeHighscore::onCreate();
-    if (m_arDizzyPrefabs.empty()) logError(fmt::format("{}: GameModeDizzy: m_arDizzyPrefabs is empty", object().path()));
-    for (std::size_t i = 0; i < m_arDizzyPrefabs.size(); ++i)
-        if (!prefab(i))
-            logError(fmt::format("{}: GameModeDizzy: m_arDizzyPrefabs[{}] has no DizzyObject", object().path(), i));
+    GameObjectExtensions::reportTemplatesWithout<DizzyObject>(*this, "m_arDizzyPrefabs", m_arDizzyPrefabs);
 }
 
 void GameModeDizzy::initGame() {
@@ -48,14 +34,8 @@ void GameModeDizzy::initGame() {
 void GameModeDizzy::gameUpdate() {
     GameModeHighscore::gameUpdate();
     if (m_eGameMode != GameState::Running) return;
-    const Input& input = world().service<Input>();
-    if (input.pointerPressed()) {
-        m_bTouchOnUi = uiHoldsPointer(world());
-        m_v3TouchStart = glm::vec3(input.pointerPosition(), 0.0f);
-    } else if (input.pointerReleased() && !m_bTouchOnUi) {
-        const float fShare = (input.pointerPosition().x - m_v3TouchStart.x) / static_cast<float>(input.screenWidth());
-        if (std::fabs(fShare) > kMinSwipe) swipe(fShare);
-    }
+    const auto way = v2SwipeReleased(world(), m_v3TouchStart, m_bTouchOnUi);
+    if (way && std::fabs(way->x) > kMinSwipe) swipe(way->x);
 }
 
 void GameModeDizzy::swipe(float _fShare) {

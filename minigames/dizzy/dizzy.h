@@ -9,7 +9,7 @@
 // The next object appears where the swiped one still stands: scenes put the objects on a layer
 // that does not collide with itself, or the newcomer would knock the leaving one to a stop.
 //
-// Sections: DizzyObject · GameModeDizzy.
+// The objects are the toolkit's DizzyObjects.
 #include "gamemode/game_mode_highscore.h"
 #include "toolkit/feedback_effect.h"
 #include "toolkit/moveable_block.h"
@@ -17,19 +17,6 @@
 #include <vector>
 
 namespace yb {
-
-// --- DizzyObject -------------------------------------------------------------------------------
-
-// A sliding block with a kind: objects whose types are equal count as the same.
-class DizzyObject : public MoveableBlock {
-    YB_COMPONENT(DizzyObject)
-public:
-    int m_iDizzyType = 0;
-
-    void visit(FieldVisitor& v) override;
-};
-
-// --- GameModeDizzy -----------------------------------------------------------------------------
 
 class GameModeDizzy : public GameModeHighscore {
     YB_COMPONENT(GameModeDizzy)

@@ -8,7 +8,6 @@ namespace yb {
 void registerDizzyComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<GameModeDizzy>();
-    r.add<DizzyObject>();
 }
 
 } // namespace yb
