@@ -84,6 +84,10 @@ bool DateTimeHelper::bDateTimeFB() {
         logError("clock: web time not fetched: " + result.error);
         logLine("Couldn't get synched DateTime");
     }
+    return bApplyWebAnswer(answer);
+}
+
+bool DateTimeHelper::bApplyWebAnswer(std::string_view answer) {
     logLine(answer);
     const std::optional<double> seconds = webSeconds(answer);
     if (!seconds) return false;

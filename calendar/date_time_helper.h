@@ -38,6 +38,9 @@ public:
     static constexpr double kWebTimeoutSeconds = 5.0;
     // The answer is a number in a short frame; anything much longer is not a time.
     static constexpr std::size_t kWebAnswerMaxBytes = 4096;
+    // The second half of bDateTimeFB: logs the answer and sets the offset from it when it holds a
+    // plausible time. Apart so that answers can be tried without a server.
+    static bool bApplyWebAnswer(std::string_view answer);
 
     static bool bSynchedDateTime() { return true; }
     // Called on return from the background; deliberately does nothing.

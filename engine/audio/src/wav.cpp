@@ -49,7 +49,8 @@ float sampleAt(const std::uint8_t* p, const Format& f) {
         float v;
         std::uint32_t u = readU32(p);
         std::memcpy(&v, &u, 4);
-        return std::isfinite(v) ? v : 0.0f;
+        // Damaged or over-range floats: beyond [-1, 1] a clip's resampling and the mix overflow.
+        return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
     }
     switch (f.bits) {
     case 8: return (p[0] - 128) / 128.0f;

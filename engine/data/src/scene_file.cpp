@@ -13,11 +13,12 @@ using nlohmann::json;
 
 namespace {
 
-// Comments are allowed in our files.
+// Comments are allowed in our files. Besides syntax errors the parser throws for numbers beyond
+// a double's range (out_of_range), so every one of its exceptions is a broken file.
 std::optional<json> parse(std::string_view text, std::string& error) {
     try {
         return json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = fmt::format("broken JSON: {}", e.what());
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -59,9 +60,11 @@ std::vector<std::uint8_t> wavBytes(std::uint16_t tag, int bits, int channels, st
 }
 
 TEST(Wav, DecodesEverySampleFormat) {
-    float half = 0.5f;
-    std::vector<std::uint8_t> f32(4);
-    std::memcpy(f32.data(), &half, 4);
+    auto f32 = [](float v) {
+        std::vector<std::uint8_t> b(4);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    };
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -71,7 +74,9 @@ TEST(Wav, DecodesEverySampleFormat) {
         {"16-bit", wavBytes(1, 16, 1, {0x00, 0xC0}), -0.5f},
         {"24-bit", wavBytes(1, 24, 1, {0x00, 0x00, 0x40}), 0.5f},
         {"32-bit", wavBytes(1, 32, 1, {0x00, 0x00, 0x00, 0xC0}), -0.5f},
-        {"float", wavBytes(3, 32, 1, f32), 0.5f},
+        {"float", wavBytes(3, 32, 1, f32(0.5f)), 0.5f},
+        {"float over range", wavBytes(3, 32, 1, f32(3e38f)), 1.0f},
+        {"float not a number", wavBytes(3, 32, 1, f32(std::nanf(""))), 0.0f},
     };
     for (auto& c : cases) {
         PcmData pcm;

@@ -88,11 +88,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderErrors, ::testing::ValuesIn(kCases),
                          });
 
 TEST_F(DataTest, BrokenJsonIsOneLineAndBuildsNothing) {
-    auto roots = scene(R"({"objects": [{"name": "A",)");
-    EXPECT_TRUE(roots.empty());
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("scenes/t.json: broken JSON: ", 0), 0u) << errors[0];
-    EXPECT_TRUE(world->roots().empty());
+    // Cut short, and a number beyond a double's range (which the parser reports differently).
+    for (const char* text : {R"({"objects": [{"name": "A",)", R"({"objects": [{"name": "A", "layer": 1e400}]})"}) {
+        errors.clear();
+        auto roots = scene(text);
+        EXPECT_TRUE(roots.empty()) << text;
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_EQ(errors[0].rfind("scenes/t.json: broken JSON: ", 0), 0u) << errors[0];
+        EXPECT_TRUE(world->roots().empty());
+    }
 }
 
 TEST_F(DataTest, ABadFieldKeepsItsDefaultAndTheOtherFieldsLoad) {

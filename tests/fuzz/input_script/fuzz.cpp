@@ -1,6 +1,6 @@
 // Fuzz entry for what the runner reads from outside: the input script and the command line. The
-// same entry is a libFuzzer target when built with Clang and is replayed under GoogleTest by
-// robustness_test.cpp. It aborts when a parser breaks its own promises.
+// same entry is the input_script fuzz target and is replayed over mutated scripts under GoogleTest
+// by tests/app/robustness_test.cpp. It aborts when a parser breaks its own promises.
 #include "app/options.h"
 #include "app/script.h"
 
