@@ -15,6 +15,7 @@ namespace yb {
 class LoadingScreen : public ResourceableSingleton<LoadingScreen> {
     YB_COMPONENT(LoadingScreen)
 public:
+    static constexpr bool kNeedsLiveObject = true;
     enum class LoadingState {
         FadingIn = 0,
         FadingOut = 1,

@@ -178,6 +178,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 std::optional<std::int64_t> frameLimit(const Options& options) {
     if (options.frames) return options.frames;
     if (options.seconds) return detail::framesStartingBefore(*options.seconds, options.dt);
+    // A picture is what such a run is for; nothing after it would be seen.
+    if (!options.screenshotFile.empty()) return options.atFrame;
     return std::nullopt;
 }
 
@@ -214,7 +216,8 @@ std::string usageText(std::string_view program) {
         "  --clock YYYY-MM-DDTHH:MM:SSZ   the device's universal time at start\n"
         "  --lang de|en               the device's language\n"
         "  --input FILE               input script to play\n"
-        "  --screenshot FILE          save a picture of frame N (needs --at-frame N, from 1)\n"
+        "  --screenshot FILE          save a picture of frame N (needs --at-frame N, from 1); without\n"
+        "                             --frames or --seconds the run ends after that frame\n"
         "  --at-frame N\n"
         "  --screen WxH               headless screen size in pixels (default 1280x720)\n"
         "  --help                     show this text\n",

@@ -1,7 +1,6 @@
 #include "minigames/christmas/christmas.h"
 
 #include "engine/physics/collider.h"
-#include "engine/ui/system.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -162,7 +161,7 @@ void ChristmasObject::init(GameModeChristmas* _gameMode, int _iPos) {
 
 void ChristmasObject::onPressed() {
     GameModeChristmas* mode = m_gameMode.get();
-    if (!mode || mode->eGameMode() != GameState::Running || uiHoldsPointer(world())) return;
+    if (!mode || mode->eGameMode() != GameState::Running) return;
     mode->clickPresent(m_iPosition);
 }
 

@@ -169,5 +169,17 @@ TEST(FrameLimit, FromFramesOrSeconds) {
     }
 }
 
+TEST(FrameLimit, AScreenshotRunEndsAfterItsFrameUnlessTheRunIsGivenALength) {
+    Options o;
+    o.screenshotFile = "shot.png";
+    o.atFrame = 90;
+    EXPECT_EQ(frameLimit(o), 90);
+    o.frames = 200;
+    EXPECT_EQ(frameLimit(o), 200);
+    o.frames.reset();
+    o.seconds = 5.0;
+    EXPECT_EQ(frameLimit(o), 300);
+}
+
 } // namespace
 } // namespace yb

@@ -1,8 +1,16 @@
 #include "shell/loading_screen.h"
 
+#include "engine/data/resources.h"
+#include "shell/register.h"
+#include "shell/sound_manager.h"
+
 #include "../engine/core/probe.h"
 
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace yb {
 namespace {
@@ -113,6 +121,41 @@ TEST_F(LoadingScreenTest, LoadNextAsksForTheStartMenu) {
     frame();
     EXPECT_EQ(State::FadingIn, LoadingScreen::s_eLoadingState);
     EXPECT_EQ("menu_start", screen->m_strLoadScene);
+}
+
+// A run started at a later scene meets the services first through instance(): they are found
+// from their templates without an error line, the loading screen alive so that it can load.
+TEST(ServiceSingletons, ComeToLifeFromTheirTemplatesWhateverTheStartScene) {
+    registerShellComponents();
+    test::LogCapture log;
+    const auto root = std::filesystem::temp_directory_path() / fmt::format("yb-singletons-{}", ::getpid());
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates/LoadingScreen.json")
+        << R"({"name": "LoadingScreen", "components": [{"type": "LoadingScreen", "m_fSpeedMultiplier": 0.5}]})";
+    std::ofstream(root / "templates/SoundManager.json")
+        << R"({"name": "SoundManager", "components": [{"type": "SoundManager"}]})";
+    {
+        World world;
+        world.service<Resources>().setRoots({root});
+        world.setSceneSource(std::make_unique<NamedScenes>());
+        world.loadScene("menu_leaderboard");
+        LoadingScreen* screen = LoadingScreen::instance();
+        SoundManager* sound = SoundManager::instance();
+        ASSERT_TRUE(screen && sound);
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        EXPECT_FALSE(screen->object().isPrototype()) << "a live clone, not the template itself";
+        EXPECT_TRUE(sound->object().isPrototype()) << "used as loaded";
+        EXPECT_EQ(0.5f, screen->m_fSpeedMultiplier);
+
+        screen->load("game_whack");
+        for (int i = 0; i < 60 && LoadingScreen::s_eLoadingState != State::Finished; ++i)
+            world.frame(1.0f / 60.0f);
+        EXPECT_EQ("game_whack", world.sceneName()) << "its frame step runs the load";
+        EXPECT_EQ(screen, LoadingScreen::instance()) << "kept across the load";
+        EXPECT_EQ(sound, SoundManager::instance());
+    }
+    LoadingScreen::s_eLoadingState = State::Finished;
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

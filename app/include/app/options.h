@@ -44,7 +44,8 @@ struct OptionsResult {
 OptionsResult parseOptions(int argc, const char* const* argv);
 
 // How many frames the run lasts: --frames, or for --seconds the frames of dt that start before that
-// time (1 s at 1/60 s is 60 frames). Empty when neither was given: the run lasts until it quits.
+// time (1 s at 1/60 s is 60 frames), or else up to the screenshot's frame. Empty when none of them
+// was given: the run lasts until it quits.
 std::optional<std::int64_t> frameLimit(const Options& options);
 
 // "YYYY-MM-DDTHH:MM:SSZ" (universal time, exactly this shape) to Unix seconds; empty if malformed

@@ -3,6 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/input/input.h"
+#include "engine/ui/system.h"
 
 #include <algorithm>
 
@@ -79,7 +80,9 @@ void Physics::presses(World& world) {
         return hit ? &hit->collider->object() : nullptr;
     };
     if (input->pointerPressed()) {
-        SceneObject* o = underPointer();
+        // A press on a button or a blocking panel is the UI's alone, whichever hook runs first.
+        UiSystem* ui = world.findService<UiSystem>();
+        SceneObject* o = ui && ui->hitTest(input->pointerPosition()) ? nullptr : underPointer();
         m_impl->pressed = o;
         if (o) toBehaviours(*o, [](Behaviour& b) { b.onPressed(); });
     }

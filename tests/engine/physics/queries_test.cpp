@@ -1,6 +1,8 @@
 #include "engine/input/input.h"
 #include "physics_fixture.h"
 
+#include "engine/ui.h"
+
 namespace yb::test {
 namespace {
 
@@ -167,6 +169,37 @@ TEST_F(Presses, ReleaseElsewhereOrPressElsewhereIsNotAClick) {
     frame([](Input& in) { in.onPointerDown({400, 400}); });
     frame([](Input& in) { in.onPointerUp({100, 100}); });
     EXPECT_EQ(probe->events, std::vector<std::string>{"pressed"});
+}
+
+// The UI takes presses on its buttons and blocking panels; the collider behind never sees them,
+// whether the UI joined the frame before physics or, as here, after it.
+TEST_F(Presses, APressTheUiTakesStaysWithTheUi) {
+    input.setScreenSize(1280, 720);
+    auto& root = w.createObject("UI Root").addComponent<UiRoot>();
+    auto& cover = w.createObject("Cover", &root.transform());
+    cover.transform().setLocalPosition({100 - 640, 100 - 360, 0}); // over the collider's pixel
+    auto& sprite = cover.addComponent<UiSprite>();
+    sprite.m_v2Size = {40, 40};
+
+    const auto tap = [this] {
+        frame([](Input& in) { in.onPointerDown({100, 100}); });
+        frame([](Input& in) { in.onPointerUp({100, 100}); });
+    };
+    tap();
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"pressed", "released"})) << "a plain picture lets it through";
+
+    for (bool button : {false, true}) {
+        probe->events.clear();
+        sprite.m_bBlockPresses = !button;
+        if (button) cover.addComponent<UiButton>();
+        tap();
+        EXPECT_TRUE(probe->events.empty()) << (button ? "button" : "blocking panel");
+    }
+
+    probe->events.clear();
+    frame([](Input& in) { in.onPointerDown({60, 100}); }); // beside the widget, on the collider
+    frame([](Input& in) { in.onPointerUp({60, 100}); });
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"pressed", "released"}));
 }
 
 TEST_F(Presses, NoMainCameraNoPresses) {
