@@ -155,6 +155,17 @@ protected:
         if (cam.orthographic) cam.orthographicSize = size;
         return cam;
     }
+    // A weightless ball of 0.5 kg flying at `velocity`, for games that catch or knock things.
+    Rigidbody& makeBall(glm::vec3 at, glm::vec3 velocity, float radius, const std::string& name = "Ball") {
+        auto& object = world.createObject(name);
+        object.transform().setPosition(at);
+        object.addComponent<SphereCollider>().setRadius(radius);
+        auto& body = object.addComponent<Rigidbody>();
+        body.setMass(0.5f);
+        body.setUseGravity(false);
+        body.setVelocity(velocity);
+        return body;
+    }
     // A feedback effect on `object` with one particle effect that waits to be played; with
     // `unparent` it detaches on play, so it outlives its owner.
     static SpecialEffect& addEffect(SceneObject& object, bool unparent) {

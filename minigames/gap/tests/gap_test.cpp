@@ -55,16 +55,7 @@ protected:
         world.bringToLife(object);
         return paddle;
     }
-    Rigidbody& makeBall(glm::vec3 at, glm::vec3 velocity) {
-        auto& object = world.createObject("Ball");
-        object.transform().setPosition(at);
-        object.addComponent<SphereCollider>().setRadius(0.3f);
-        auto& body = object.addComponent<Rigidbody>();
-        body.setMass(0.5f);
-        body.setUseGravity(false);
-        body.setVelocity(velocity);
-        return body;
-    }
+    Rigidbody& makeBall(glm::vec3 at, glm::vec3 velocity) { return GameSceneTest::makeBall(at, velocity, 0.3f); }
 
     std::shared_ptr<Template> cookie;
     Camera* cam = nullptr;

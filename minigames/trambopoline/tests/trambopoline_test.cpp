@@ -44,16 +44,8 @@ protected:
         world.bringToLife(object);
         return t;
     }
-    // A weightless falling ball of 0.5 kg.
     Rigidbody& makeBall(glm::vec3 at, glm::vec3 velocity, const std::string& name = "Ball") {
-        auto& object = world.createObject(name);
-        object.transform().setPosition(at);
-        object.addComponent<SphereCollider>().setRadius(0.2f);
-        auto& body = object.addComponent<Rigidbody>();
-        body.setMass(0.5f);
-        body.setUseGravity(false);
-        body.setVelocity(velocity);
-        return body;
+        return GameSceneTest::makeBall(at, velocity, 0.2f, name);
     }
     // Circles the pointer around the screen centre from `fromDeg` to `toDeg` in 10 steps.
     void circle(float fromDeg, float toDeg) {
