@@ -146,7 +146,9 @@ def labels(node, background, where, resources):
         for child in node:
             under = [colour for colour, rect in cards if colour and lies_on(child, rect)]
             yield from labels(child, under[-1] if under else background, where, resources)
-            cards += [card_of(child, resources)] if card_of(child, resources) else []
+            card = card_of(child, resources)
+            if card:
+                cards.append(card)
         return
     if not isinstance(node, dict):
         return

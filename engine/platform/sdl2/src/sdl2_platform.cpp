@@ -160,9 +160,9 @@ void Sdl2Platform::setIcon(const Picture& picture) {
 
 void Sdl2Platform::toggleFullscreen() {
     if (!m->window) return;
-    const Uint32 mode = isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!isFullscreen()) m->windowedSize = m->windowSize();
-    if (SDL_SetWindowFullscreen(m->window, mode) != 0)
+    const bool fullscreen = isFullscreen();
+    if (!fullscreen) m->windowedSize = m->windowSize();
+    if (SDL_SetWindowFullscreen(m->window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         logError(std::string("Cannot switch fullscreen: ") + SDL_GetError());
 }
 
