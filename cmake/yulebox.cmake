@@ -33,16 +33,17 @@ endfunction()
 
 # yb_minigame(NAME whack KEY Whack SOURCES whack.cpp register.cpp [LIBS ...]
 #             [TESTS tests/whack_test.cpp ...] [TEST_LIBS ...] [SCENARIOS scenarios/calendar ...]
-#             [BENCH bench/round_bench.cpp])
+#             [BENCH bench/round_bench.cpp] [FRAME_ALLOCATIONS N])
 #
 # Makes the library yb_<NAME> from the game's sources (linked to the game-mode frame and the
 # toolkit, plus LIBS), its test program <NAME>_tests, one scenario test Scenario.<KEY>.<folder>
 # per folder (input.txt, expected.txt and an args file with the runner options, run on the game
 # with the round watcher of tests/scenarios) and its round benchmark
-# <NAME>_round_bench. The game's register.h declares register<KEY>Components(), which the game
+# <NAME>_round_bench. FRAME_ALLOCATIONS is how many heap allocations frames 601 to 1200 of its
+# calendar scenario may still make (0 unless given; a figure that may only go down). The game's register.h declares register<KEY>Components(), which the game
 # binary calls through the generated list.
 function(yb_minigame)
-    cmake_parse_arguments(G "" "NAME;KEY;BENCH" "SOURCES;LIBS;TESTS;TEST_LIBS;SCENARIOS" ${ARGN})
+    cmake_parse_arguments(G "" "NAME;KEY;BENCH;FRAME_ALLOCATIONS" "SOURCES;LIBS;TESTS;TEST_LIBS;SCENARIOS" ${ARGN})
     set(lib yb_${G_NAME})
     add_library(${lib} ${G_SOURCES})
     yb_publish_folder(${lib})
@@ -55,6 +56,10 @@ function(yb_minigame)
     endif()
     set_property(GLOBAL APPEND PROPERTY YB_MINIGAMES ${G_NAME})
     set_property(GLOBAL PROPERTY YB_MINIGAME_KEY_${G_NAME} ${G_KEY})
+    if(NOT G_FRAME_ALLOCATIONS)
+        set(G_FRAME_ALLOCATIONS 0)
+    endif()
+    set_property(GLOBAL PROPERTY YB_MINIGAME_ALLOCATIONS_${G_NAME} ${G_FRAME_ALLOCATIONS})
 
     if(G_TESTS)
         yb_test(${G_NAME}_tests SOURCES ${G_TESTS} LIBS ${lib} yb_game_scene_test ${G_LIBS} ${G_TEST_LIBS})
