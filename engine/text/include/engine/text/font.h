@@ -15,7 +15,7 @@
 namespace yb {
 
 // The game's faces, copied by the build from their Debian font packages into its data.
-enum class FontFace { Rounded, RoundedBold, Festive }; // Comfortaa, Comfortaa Bold, Lobster
+enum class FontFace { Rounded, RoundedBold, Festive }; // Comfortaa, Comfortaa Bold, Lobster Two
 
 // The folders the faces' files are looked for in, the first that has one wins. By default the
 // build's; the game sets them from its data roots before it draws anything, so an installed or
