@@ -19,6 +19,7 @@
 #include "engine/render/register.h"
 #include "engine/services/adverts.h"
 #include "engine/services/link.h"
+#include "engine/text/font.h"
 #include "engine/ui/register.h"
 #include "gamemode/register.h"
 #include "leaderboard/register.h"
@@ -86,10 +87,19 @@ std::vector<std::filesystem::path> dataRoots() {
     return roots;
 }
 
+// The fonts the build copied in ride in each root's resources, as its pictures and sounds do.
+std::vector<std::filesystem::path> fontFoldersIn(const std::vector<std::filesystem::path>& roots) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& root : roots) folders.push_back(root / "resources" / "fonts");
+    return folders;
+}
+
 void setUpWorld(World& world, RunMode mode) {
     registerGameComponents();
+    const auto roots = dataRoots();
+    setFontFolders(fontFoldersIn(roots));
     auto& resources = world.service<Resources>();
-    resources.setRoots(dataRoots());
+    resources.setRoots(roots);
     addClipLoader(resources);
     world.setSceneSource(std::make_unique<FileScenes>(resources));
     const bool headless = mode == RunMode::Headless;

@@ -4,6 +4,7 @@
 #include "engine/core/resource.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,10 +14,19 @@
 
 namespace yb {
 
-// The game's faces, found in the installed Debian font packages.
+// The game's faces, copied by the build from their Debian font packages into its data.
 enum class FontFace { Rounded, RoundedBold, Festive }; // Comfortaa, Comfortaa Bold, Lobster Two
 
-// Where a face's file lives; nullopt (and an error line naming the package) when missing.
+// The folders the faces' files are looked for in, the first that has one wins. By default the
+// build's; the game sets them from its data roots before it draws anything, so an installed or
+// packed copy needs no folder of the machine it was built on. Setting other folders forgets the
+// faces found (or missed) so far, and reports any face they lack at once; fonts already handed
+// out live on.
+void setFontFolders(std::vector<std::filesystem::path> folders);
+const std::vector<std::filesystem::path>& fontFolders();
+
+// Where a face's file lives; nullopt when no font folder has it, with an error line naming the
+// file and its package the first time.
 std::optional<std::string> fontFile(FontFace face);
 
 // One baked glyph, in pixels at the font's bake size. Box offsets are from the pen position on
