@@ -11,25 +11,14 @@ set(YB_WEB_LINK_OPTIONS -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
 
 # Every program but the game is a test or a build-time tool run by node: real files (the checkout
 # and the build's data, as in a native run), the exit code and every line of output at exit, no
-# asynchronous start (node's fetch cannot load a file path), and a #! line so that the scenario
-# scripts start it like a native program. Their link skips binaryen's optimiser: they are linked
+# asynchronous start (node's fetch cannot load a file path), and a #! line for the scenario
+# scripts. Their link skips binaryen's optimiser: they are linked
 # often and run once.
 set(YB_WEB_NODE_LINK_OPTIONS ${YB_WEB_LINK_OPTIONS} -O0 -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sWASM_ASYNC_COMPILATION=0 --extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/web/node_shebang.js)
 add_link_options(${YB_WEB_NODE_LINK_OPTIONS})
 
-# Gives every executable under `dir` its executable bit after the link (emscripten writes a
-# plain file); the game itself is a page and keeps its own options.
-function(yb_web_mark_node_programs dir)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-        get_target_property(type ${target} TYPE)
-        if(type STREQUAL "EXECUTABLE" AND NOT target STREQUAL "yulebox")
-            add_custom_command(TARGET ${target} POST_BUILD COMMAND chmod +x $<TARGET_FILE:${target}>)
-        endif()
-    endforeach()
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(sub IN LISTS subdirs)
-        yb_web_mark_node_programs(${sub})
-    endforeach()
-endfunction()
+# emscripten writes the program as a plain file; the scenario scripts run it like a native one.
+foreach(lang C CXX)
+    string(APPEND CMAKE_${lang}_LINK_EXECUTABLE " && chmod +x <TARGET>")
+endforeach()
