@@ -15,8 +15,8 @@ set(YB_WEB_LINK_OPTIONS ${YB_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERS
 # Every program but the game is a test or a build-time tool run by node: real files (the checkout
 # and the build's data, as in a native run), the exit code and every line of output at exit, no
 # asynchronous start (node's fetch cannot load a file path), and a prelude with a #! line for the
-# scenario scripts, the environment and the browser object SDL reads. Their link skips binaryen's optimiser: they
-# are linked often and run once.
+# scenario scripts, the environment and the browser object SDL reads. Their link skips
+# binaryen's optimiser: they are linked often and run once.
 set(YB_WEB_NODE_LINK_OPTIONS ${YB_WEB_LINK_OPTIONS} -O0 -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sWASM_ASYNC_COMPILATION=0 --extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/web/node_prelude.js)
 add_link_options(${YB_WEB_NODE_LINK_OPTIONS})
