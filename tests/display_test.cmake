@@ -8,6 +8,13 @@ function(yb_display_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    if(EMSCRIPTEN)
+        # node has no screen, canvas or WebGL, and SDL's video fails there with a JavaScript error
+        # instead of an answer: these tests are left out of the web build (the target stays for
+        # the callers' settings, built only on demand).
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        return()
+    endif()
     if(XVFB_RUN)
         # Other test runs on the machine use xvfb-run -a too; starting the search for a free
         # display at a number drawn from the process id makes two of them rarely meet.
