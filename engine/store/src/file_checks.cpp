@@ -16,6 +16,9 @@ constexpr std::string_view kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
     "value CHECK (typeof(value) IN ('integer', 'real', 'text'))) WITHOUT ROWID";
 
+constexpr int kWalSwitchWaitMs = 5000;
+constexpr int kWalSwitchRetryMs = 5;
+
 // Only trouble around the file leaves it in place (another copy holds it, the disk is full, the
 // permissions refuse it, memory ran out): every other failure means SQLite cannot use the file
 // itself, and the damaged file is moved aside, kept for a person to look at.
@@ -130,8 +133,14 @@ std::optional<OpenFailure> prepareSchema(sqlite3* db, const std::filesystem::pat
 // the file stays consistent. Full syncing on every write would cost a flush to disk per score.
 std::optional<OpenFailure> useWriteAheadLog(sqlite3* db, const std::filesystem::path& file) {
     std::string mode;
-    if (int rc = queryOne(db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK)
-        return sqliteFailure(db, rc, file);
+    // The switch is refused at once, without the busy handler, while another copy started at the
+    // same moment is still opening the file; it is retried for as long as an open may wait.
+    int rc = queryOne(db, "PRAGMA journal_mode = WAL", mode);
+    for (int waited = 0; (rc & 0xff) == SQLITE_BUSY && waited < kWalSwitchWaitMs; waited += kWalSwitchRetryMs) {
+        sqlite3_sleep(kWalSwitchRetryMs);
+        rc = queryOne(db, "PRAGMA journal_mode = WAL", mode);
+    }
+    if (rc != SQLITE_OK) return sqliteFailure(db, rc, file);
     if (mode != "wal") return OpenFailure{false, "cannot use a write-ahead log (journal mode " + mode + ")"};
     if (int rc = exec(db, "PRAGMA synchronous = NORMAL"); rc != SQLITE_OK)
         return sqliteFailure(db, rc, file);
