@@ -56,8 +56,12 @@ struct StandaloneCollider {
 
 // The collider a contact point or ray hit refers to; `part` is the compound child index.
 Collider* colliderOf(const btCollisionObject* object, int part);
-// True when contact points on `object` may name different colliders (a body of several parts).
-bool hasParts(const btCollisionObject* object);
+// The id of the only collider a Bullet object stands for, kept on the object itself (its second
+// user index) so that the contact scan reads it without a lookup; 0 for a body of several parts
+// or of none, whose points each name their own collider.
+inline std::uint32_t onlyColliderId(const btCollisionObject* object) {
+    return static_cast<std::uint32_t>(object->getUserIndex2());
+}
 
 // Shapes (shapes.cpp). nullptr when a collider has no usable shape (a hull of under 4 points).
 std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const glm::vec3& scale);
@@ -74,9 +78,10 @@ public:
 // An interacting collider pair, ordered by id.
 struct Pair {
     std::uint64_t key = 0;
-    Collider* a = nullptr;
+    Collider* a = nullptr; // found by id alone, a pair names its colliders once it is new
     Collider* b = nullptr;
     bool trigger = false;
+    int point = 0;                                   // the manifold's point that found it
     const btPersistentManifold* manifold = nullptr; // only during the scan that found it
     bool operator<(const Pair& o) const { return key < o.key; }
 };

@@ -12,8 +12,15 @@ namespace {
 // Solid contacts count a little before the surfaces meet (Bullet keeps contacts slightly apart).
 constexpr float kTouchSlop = 0.005f;
 
-std::uint64_t pairKey(const Collider& a, const Collider& b) {
-    return std::uint64_t(a.physicsId()) << 32 | b.physicsId();
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return std::uint64_t(a) << 32 | b; }
+
+// The colliders of a pair found by id, from the point that found it, in id order.
+void nameColliders(detail::Pair& p) {
+    const btManifoldPoint& mp = p.manifold->getContactPoint(p.point);
+    p.a = detail::colliderOf(p.manifold->getBody0(), mp.m_index0);
+    p.b = detail::colliderOf(p.manifold->getBody1(), mp.m_index1);
+    if (p.a->physicsId() > p.b->physicsId()) std::swap(p.a, p.b);
+    p.trigger = p.trigger || p.a->isTrigger() || p.b->isTrigger();
 }
 
 std::shared_ptr<Collider> keep(Collider* c) { return std::static_pointer_cast<Collider>(c->shared_from_this()); }
@@ -126,30 +133,44 @@ void Physics::scanPairs() {
         const btCollisionObject* o1 = m->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         const float limit = trigger ? 0.f : kTouchSlop;
-        // Between two single colliders every point names the same pair: the first one will do.
-        const bool onePair = !detail::hasParts(o0) && !detail::hasParts(o1);
+        const std::uint32_t id0 = detail::onlyColliderId(o0), id1 = detail::onlyColliderId(o1);
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& mp = m->getContactPoint(k);
             if (mp.getDistance() > limit) continue;
+            if (id0 && id1) { // one collider each side: every point names the same pair
+                found.push_back({pairKey(std::min(id0, id1), std::max(id0, id1)), nullptr, nullptr, trigger, k, m});
+                break;
+            }
             Collider* a = detail::colliderOf(o0, mp.m_index0);
             Collider* b = detail::colliderOf(o1, mp.m_index1);
             if (!a || !b || a == b) continue;
             if (a->physicsId() > b->physicsId()) std::swap(a, b);
-            const std::uint64_t key = pairKey(*a, *b);
+            const std::uint64_t key = pairKey(a->physicsId(), b->physicsId());
             if (!found.empty() && found.back().key == key) continue;
-            found.push_back({key, a, b, trigger || a->isTrigger() || b->isTrigger(), m});
-            if (onePair) break;
+            found.push_back({key, a, b, trigger || a->isTrigger() || b->isTrigger(), k, m});
         }
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
 
-    // Compare with the previous step: what is new began, what is missing ended.
+    // Compare with the previous step: what is new began, what is missing ended. A pair that
+    // goes on keeps the colliders it was found with; only a new one looks them up.
     std::vector<detail::Pair> began, ended;
     auto& cur = m_impl->current;
-    std::set_difference(found.begin(), found.end(), cur.begin(), cur.end(), std::back_inserter(began));
-    std::set_difference(cur.begin(), cur.end(), found.begin(), found.end(), std::back_inserter(ended));
-    for (auto& p : found) p.manifold = nullptr;
+    auto last = cur.begin();
+    for (detail::Pair& p : found) {
+        while (last != cur.end() && last->key < p.key) ended.push_back(*last++);
+        if (last != cur.end() && last->key == p.key) {
+            p.a = last->a;
+            p.b = last->b;
+            ++last;
+        } else {
+            if (!p.a) nameColliders(p);
+            began.push_back(p);
+        }
+        p.manifold = nullptr;
+    }
+    ended.insert(ended.end(), last, cur.end());
     cur.swap(found);
     if (began.empty() && ended.empty()) return;
 
