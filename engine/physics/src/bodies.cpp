@@ -307,13 +307,16 @@ void Physics::wake(detail::StandaloneCollider& st) {
     st.object->setActivationState(ACTIVE_TAG);
     st.awake = true;
     st.wokeForStep = m_impl->steps;
+    m_impl->markAwakeThrough(*st.object, m_impl->steps + 1);
     m_impl->world.updateSingleAabb(st.object.get());
 }
 
 void Physics::readBodies() {
     for (Rigidbody* b : m_impl->bodies) {
         detail::BodyState* st = b->m_state.get();
-        if (!st || b->m_isKinematic || !st->body->isActive()) continue;
+        if (!st || !st->body->isActive()) continue;
+        m_impl->markAwakeThrough(*st->body, m_impl->steps);
+        if (b->m_isKinematic) continue;
         const btTransform w = st->body->getWorldTransform() * st->principalInverse;
         Transform& t = b->transform();
         t.setPosition(toGlm(w.getOrigin()));

@@ -124,21 +124,39 @@ void Physics::deliverPendingEnds() {
 }
 
 void Physics::scanPairs() {
-    auto& found = m_impl->scratch;
-    found.clear();
+    const std::uint64_t step = m_impl->steps;
+    if (detail::sleptThrough(static_cast<std::int64_t>(m_impl->awakeThrough), step)) return; // nothing moved
+    // The pairs that go on are found in place; only what began is collected, and what ended is
+    // what no manifold found again.
+    auto& cur = m_impl->current;
+    const std::uint64_t scan = ++m_impl->scans;
+    std::vector<detail::Pair> began, ended;
+    auto found = [&](const detail::Pair& p) {
+        auto it = std::lower_bound(cur.begin(), cur.end(), p);
+        if (it != cur.end() && it->key == p.key) it->seen = scan;
+        else if (!p.unread) began.push_back(p); // an unread pair was apart before, and still is
+    };
     btDispatcher& d = *m_impl->world.getDispatcher();
+    btPersistentManifold* const* manifolds = d.getInternalManifoldPointer();
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() == 0) continue; // most of them: bounds that overlap, shapes apart
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         const float limit = trigger ? 0.f : kTouchSlop;
         const std::uint32_t id0 = detail::onlyColliderId(o0), id1 = detail::onlyColliderId(o1);
+        const std::uint64_t onlyKey = pairKey(std::min(id0, id1), std::max(id0, id1));
+        if (id0 && id1 && detail::sleptThrough(o0, step) && detail::sleptThrough(o1, step)) {
+            found({onlyKey, nullptr, nullptr, trigger, 0, true, m});
+            continue;
+        }
+        std::uint64_t lastKey = 0;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& mp = m->getContactPoint(k);
             if (mp.getDistance() > limit) continue;
             if (id0 && id1) { // one collider each side: every point names the same pair
-                found.push_back({pairKey(std::min(id0, id1), std::max(id0, id1)), nullptr, nullptr, trigger, k, m});
+                found({onlyKey, nullptr, nullptr, trigger, k, false, m});
                 break;
             }
             Collider* a = detail::colliderOf(o0, mp.m_index0);
@@ -146,33 +164,26 @@ void Physics::scanPairs() {
             if (!a || !b || a == b) continue;
             if (a->physicsId() > b->physicsId()) std::swap(a, b);
             const std::uint64_t key = pairKey(a->physicsId(), b->physicsId());
-            if (!found.empty() && found.back().key == key) continue;
-            found.push_back({key, a, b, trigger || a->isTrigger() || b->isTrigger(), k, m});
+            if (key == lastKey) continue;
+            lastKey = key;
+            found({key, a, b, trigger || a->isTrigger() || b->isTrigger(), k, false, m});
         }
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
-
-    // Compare with the previous step: what is new began, what is missing ended. A pair that
-    // goes on keeps the colliders it was found with; only a new one looks them up.
-    std::vector<detail::Pair> began, ended;
-    auto& cur = m_impl->current;
-    auto last = cur.begin();
-    for (detail::Pair& p : found) {
-        while (last != cur.end() && last->key < p.key) ended.push_back(*last++);
-        if (last != cur.end() && last->key == p.key) {
-            p.a = last->a;
-            p.b = last->b;
-            ++last;
-        } else {
-            if (!p.a) nameColliders(p);
-            began.push_back(p);
-        }
-        p.manifold = nullptr;
-    }
-    ended.insert(ended.end(), last, cur.end());
-    cur.swap(found);
+    for (const detail::Pair& p : cur)
+        if (p.seen != scan) ended.push_back(p);
     if (began.empty() && ended.empty()) return;
+
+    std::sort(began.begin(), began.end());
+    began.erase(std::unique(began.begin(), began.end(), [](auto& x, auto& y) { return x.key == y.key; }), began.end());
+    std::erase_if(cur, [&](const detail::Pair& p) { return p.seen != scan; });
+    const std::size_t going = cur.size();
+    for (detail::Pair& p : began) {
+        if (!p.a) nameColliders(p);
+        cur.push_back(p);
+        cur.back().seen = scan;
+        cur.back().manifold = nullptr;
+    }
+    std::inplace_merge(cur.begin(), cur.begin() + static_cast<std::ptrdiff_t>(going), cur.end());
 
     // Handlers may deactivate colliders (ending more pairs) or free manifolds: take every
     // contact's points before the first call, and keep the colliders in memory while we call.

@@ -88,10 +88,13 @@ TEST_F(Notifications, ABodyThatChangesItsCollidersKeepsItsPairsApart) {
     steps(60);
     EXPECT_EQ(probe.events, (std::vector<std::string>{"enter:first", "enter:second", "leave:first"}));
     // What falls on the crate now lands on the collider it has left.
-    auto& dropped = bodyBox("dropped", {1.5f, 3, 0}).object().addComponent<PhysicsProbe>();
-    steps(60);
-    ASSERT_FALSE(dropped.contacts.empty());
-    EXPECT_EQ(dropped.contacts.front().collider, second.getComponent<BoxCollider>());
+    Rigidbody& dropped = bodyBox("dropped", {1.5f, 3, 0});
+    auto& droppedProbe = dropped.object().addComponent<PhysicsProbe>();
+    steps(200); // and both fall asleep on each other, still touching
+    ASSERT_FALSE(droppedProbe.contacts.empty());
+    EXPECT_EQ(droppedProbe.contacts.front().collider, second.getComponent<BoxCollider>());
+    EXPECT_TRUE(dropped.isSleeping());
+    EXPECT_EQ(droppedProbe.events, (std::vector<std::string>{"enter:zone", "begin:second"}));
 }
 
 TEST_F(Notifications, StaticCollidersAloneNeverMeet) {
