@@ -124,6 +124,7 @@ struct PhysicsWorld {
     bool syncedOnce = false;
 
     std::vector<Pair> current;        // sorted by key
+    std::vector<Pair> began, ended, scratch; // the contact scan's, kept for their memory
     std::uint64_t scans = 0;          // contact scans so far (Pair::seen)
     std::uint64_t awakeThrough = 0;   // the last step any object may have been awake in
 

@@ -130,7 +130,10 @@ void Physics::scanPairs() {
     // what no manifold found again.
     auto& cur = m_impl->current;
     const std::uint64_t scan = ++m_impl->scans;
-    std::vector<detail::Pair> began, ended;
+    auto& began = m_impl->began;
+    auto& ended = m_impl->ended;
+    began.clear();
+    ended.clear();
     auto found = [&](const detail::Pair& p) {
         auto it = std::lower_bound(cur.begin(), cur.end(), p);
         if (it != cur.end() && it->key == p.key) it->seen = scan;
@@ -175,15 +178,17 @@ void Physics::scanPairs() {
 
     std::sort(began.begin(), began.end());
     began.erase(std::unique(began.begin(), began.end(), [](auto& x, auto& y) { return x.key == y.key; }), began.end());
-    std::erase_if(cur, [&](const detail::Pair& p) { return p.seen != scan; });
-    const std::size_t going = cur.size();
-    for (detail::Pair& p : began) {
+    for (detail::Pair& p : began)
         if (!p.a) nameColliders(p);
-        cur.push_back(p);
-        cur.back().seen = scan;
-        cur.back().manifold = nullptr;
+    std::erase_if(cur, [&](const detail::Pair& p) { return p.seen != scan; });
+    auto& next = m_impl->scratch; // kept between scans, so that a change allocates nothing
+    next.clear();
+    std::merge(cur.begin(), cur.end(), began.begin(), began.end(), std::back_inserter(next));
+    for (detail::Pair& p : next) {
+        p.seen = scan;
+        p.manifold = nullptr;
     }
-    std::inplace_merge(cur.begin(), cur.begin() + static_cast<std::ptrdiff_t>(going), cur.end());
+    cur.swap(next);
 
     // Handlers may deactivate colliders (ending more pairs) or free manifolds: take every
     // contact's points before the first call, and keep the colliders in memory while we call.
