@@ -51,9 +51,13 @@ void BM_PileOurLayer(benchmark::State& state) {
         const double start = threadSeconds();
         for (int s = 0; s < kPhaseSteps; ++s) w.frame(yb::kFixedStep);
         state.SetIterationTime((threadSeconds() - start) / kPhaseSteps);
+        int awake = 0;
+        for (auto& o : w.roots())
+            if (auto* b = o->getComponent<yb::Rigidbody>()) awake += !b->isSleeping();
+        state.counters["awake"] = awake;
     }
 }
-BENCHMARK(BM_PileOurLayer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(3);
+BENCHMARK(BM_PileOurLayer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(5);
 
 // The same pile built directly on Bullet, as a game without our layer would.
 struct PlainPile {
@@ -94,9 +98,12 @@ void BM_PilePlainBullet(benchmark::State& state) {
         const double start = threadSeconds();
         for (int s = 0; s < kPhaseSteps; ++s) pile.world.stepSimulation(yb::kFixedStep, 0);
         state.SetIterationTime((threadSeconds() - start) / kPhaseSteps);
+        int awake = 0;
+        for (auto& b : pile.bodies) awake += b->getActivationState() != ISLAND_SLEEPING && b->getInvMass() > 0;
+        state.counters["awake"] = awake;
     }
 }
-BENCHMARK(BM_PilePlainBullet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(3);
+BENCHMARK(BM_PilePlainBullet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6)->Repetitions(5);
 
 // One frame with 1,000 downward ray casts over the settled pile.
 void BM_ThousandRaysPerFrame(benchmark::State& state) {

@@ -61,8 +61,8 @@ Resources::Resources(World& world) : m_world(world), m_roots(defaultRoots()) {
                    return t;
                })});
     addLoader({typeid(Picture), "Picture", {".png"},
-               fromBytes([](std::string& bytes, const LoadRequest&, std::string& error) {
-                   return decodePicture(bytes, error);
+               fromBytes([](std::string& bytes, const LoadRequest& req, std::string& error) {
+                   return decodePictureLater(std::move(bytes), req.label, error);
                })});
     addLoader({typeid(Template), "Template", {".json"},
                fromBytes([this](std::string& bytes, const LoadRequest& req, std::string& error) {

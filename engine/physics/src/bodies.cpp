@@ -18,13 +18,6 @@ Collider* colliderOf(const btCollisionObject* o, int part) {
     return part >= 0 && part < int(st->parts.size()) ? st->parts[part] : nullptr;
 }
 
-bool hasParts(const btCollisionObject* o) {
-    if (o->getUserIndex() == int(ObjectKind::Standalone)) return false;
-    auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
-    const BodyState* st = body ? body->physicsState() : nullptr;
-    return st && st->parts.size() > 1;
-}
-
 namespace {
 
 struct Side {
@@ -166,6 +159,7 @@ void Physics::buildBody(Rigidbody& b) {
     st->body = std::make_unique<btRigidBody>(info);
     st->body->setUserPointer(&b);
     st->body->setUserIndex(int(detail::ObjectKind::Body));
+    st->body->setUserIndex2(st->parts.size() == 1 ? int(st->parts[0]->m_id) : 0);
     if (b.m_isKinematic) {
         st->body->setCollisionFlags(st->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         st->body->setActivationState(DISABLE_DEACTIVATION);
@@ -203,6 +197,7 @@ void Physics::buildStandalone(Collider& c) {
         st->object->setWorldTransform(toBt(st->placed.position, st->placed.rotation));
         st->object->setUserPointer(&c);
         st->object->setUserIndex(int(detail::ObjectKind::Standalone));
+        st->object->setUserIndex2(int(c.m_id));
         // Standalones never join a body's island. They sleep unless code moves them: a pair
         // they are in stays as it was until a moving side looks again, and a field of
         // hundreds of resting triggers costs the step nothing.
@@ -312,13 +307,16 @@ void Physics::wake(detail::StandaloneCollider& st) {
     st.object->setActivationState(ACTIVE_TAG);
     st.awake = true;
     st.wokeForStep = m_impl->steps;
+    m_impl->markAwakeThrough(*st.object, m_impl->steps + 1);
     m_impl->world.updateSingleAabb(st.object.get());
 }
 
 void Physics::readBodies() {
     for (Rigidbody* b : m_impl->bodies) {
         detail::BodyState* st = b->m_state.get();
-        if (!st || b->m_isKinematic || !st->body->isActive()) continue;
+        if (!st || !st->body->isActive()) continue;
+        m_impl->markAwakeThrough(*st->body, m_impl->steps);
+        if (b->m_isKinematic) continue;
         const btTransform w = st->body->getWorldTransform() * st->principalInverse;
         Transform& t = b->transform();
         t.setPosition(toGlm(w.getOrigin()));

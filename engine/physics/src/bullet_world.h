@@ -4,7 +4,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,8 +58,21 @@ struct StandaloneCollider {
 
 // The collider a contact point or ray hit refers to; `part` is the compound child index.
 Collider* colliderOf(const btCollisionObject* object, int part);
-// True when contact points on `object` may name different colliders (a body of several parts).
-bool hasParts(const btCollisionObject* object);
+// The id of the only collider a Bullet object stands for, kept on the object itself (its second
+// user index) so that the contact scan reads it without a lookup; 0 for a body of several parts
+// or of none, whose points each name their own collider.
+inline std::uint32_t onlyColliderId(const btCollisionObject* object) {
+    return static_cast<std::uint32_t>(object->getUserIndex2());
+}
+// The last fixed step an object may have been awake in is kept in its third user index. Bullet
+// leaves the contacts of two sleeping objects as they were, so a pair whose objects both slept
+// through the last step touches as it touched before.
+inline bool sleptThrough(std::int64_t awakeThrough, std::uint64_t step) {
+    return awakeThrough < static_cast<std::int64_t>(step) - 1;
+}
+inline bool sleptThrough(const btCollisionObject* object, std::uint64_t step) {
+    return sleptThrough(object->getUserIndex3(), step);
+}
 
 // Shapes (shapes.cpp). nullptr when a collider has no usable shape (a hull of under 4 points).
 std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const glm::vec3& scale);
@@ -74,10 +89,13 @@ public:
 // An interacting collider pair, ordered by id.
 struct Pair {
     std::uint64_t key = 0;
-    Collider* a = nullptr;
+    Collider* a = nullptr; // found by id alone, a pair names its colliders once it is new
     Collider* b = nullptr;
     bool trigger = false;
+    int point = 0;                                   // the manifold's point that found it
+    bool unread = false; // both sides slept through the step: the pair stands as it stood
     const btPersistentManifold* manifold = nullptr; // only during the scan that found it
+    std::uint64_t seen = 0;                         // the last scan that found it
     bool operator<(const Pair& o) const { return key < o.key; }
 };
 
@@ -106,7 +124,14 @@ struct PhysicsWorld {
     bool syncedOnce = false;
 
     std::vector<Pair> current;        // sorted by key
-    std::vector<Pair> scratch;
+    std::vector<Pair> began, ended, scratch; // the contact scan's, kept for their memory
+    std::uint64_t scans = 0;          // contact scans so far (Pair::seen)
+    std::uint64_t awakeThrough = 0;   // the last step any object may have been awake in
+
+    void markAwakeThrough(btCollisionObject& object, std::uint64_t step) {
+        object.setUserIndex3(static_cast<int>(step));
+        awakeThrough = std::max(awakeThrough, step);
+    }
     std::vector<PendingEnd> pendingEnds;
     Ref<SceneObject> pressed;         // where the primary pointer went down
 };

@@ -12,8 +12,15 @@ namespace {
 // Solid contacts count a little before the surfaces meet (Bullet keeps contacts slightly apart).
 constexpr float kTouchSlop = 0.005f;
 
-std::uint64_t pairKey(const Collider& a, const Collider& b) {
-    return std::uint64_t(a.physicsId()) << 32 | b.physicsId();
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return std::uint64_t(a) << 32 | b; }
+
+// The colliders of a pair found by id, from the point that found it, in id order.
+void nameColliders(detail::Pair& p) {
+    const btManifoldPoint& mp = p.manifold->getContactPoint(p.point);
+    p.a = detail::colliderOf(p.manifold->getBody0(), mp.m_index0);
+    p.b = detail::colliderOf(p.manifold->getBody1(), mp.m_index1);
+    if (p.a->physicsId() > p.b->physicsId()) std::swap(p.a, p.b);
+    p.trigger = p.trigger || p.a->isTrigger() || p.b->isTrigger();
 }
 
 std::shared_ptr<Collider> keep(Collider* c) { return std::static_pointer_cast<Collider>(c->shared_from_this()); }
@@ -117,41 +124,71 @@ void Physics::deliverPendingEnds() {
 }
 
 void Physics::scanPairs() {
-    auto& found = m_impl->scratch;
-    found.clear();
+    const std::uint64_t step = m_impl->steps;
+    if (detail::sleptThrough(static_cast<std::int64_t>(m_impl->awakeThrough), step)) return; // nothing moved
+    // The pairs that go on are found in place; only what began is collected, and what ended is
+    // what no manifold found again.
+    auto& cur = m_impl->current;
+    const std::uint64_t scan = ++m_impl->scans;
+    auto& began = m_impl->began;
+    auto& ended = m_impl->ended;
+    began.clear();
+    ended.clear();
+    auto found = [&](const detail::Pair& p) {
+        auto it = std::lower_bound(cur.begin(), cur.end(), p);
+        if (it != cur.end() && it->key == p.key) it->seen = scan;
+        else if (!p.unread) began.push_back(p); // an unread pair was apart before, and still is
+    };
     btDispatcher& d = *m_impl->world.getDispatcher();
+    btPersistentManifold* const* manifolds = d.getInternalManifoldPointer();
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() == 0) continue; // most of them: bounds that overlap, shapes apart
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         const float limit = trigger ? 0.f : kTouchSlop;
-        // Between two single colliders every point names the same pair: the first one will do.
-        const bool onePair = !detail::hasParts(o0) && !detail::hasParts(o1);
+        const std::uint32_t id0 = detail::onlyColliderId(o0), id1 = detail::onlyColliderId(o1);
+        const std::uint64_t onlyKey = pairKey(std::min(id0, id1), std::max(id0, id1));
+        if (id0 && id1 && detail::sleptThrough(o0, step) && detail::sleptThrough(o1, step)) {
+            found({onlyKey, nullptr, nullptr, trigger, 0, true, m});
+            continue;
+        }
+        std::uint64_t lastKey = 0;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& mp = m->getContactPoint(k);
             if (mp.getDistance() > limit) continue;
+            if (id0 && id1) { // one collider each side: every point names the same pair
+                found({onlyKey, nullptr, nullptr, trigger, k, false, m});
+                break;
+            }
             Collider* a = detail::colliderOf(o0, mp.m_index0);
             Collider* b = detail::colliderOf(o1, mp.m_index1);
             if (!a || !b || a == b) continue;
             if (a->physicsId() > b->physicsId()) std::swap(a, b);
-            const std::uint64_t key = pairKey(*a, *b);
-            if (!found.empty() && found.back().key == key) continue;
-            found.push_back({key, a, b, trigger || a->isTrigger() || b->isTrigger(), m});
-            if (onePair) break;
+            const std::uint64_t key = pairKey(a->physicsId(), b->physicsId());
+            if (key == lastKey) continue;
+            lastKey = key;
+            found({key, a, b, trigger || a->isTrigger() || b->isTrigger(), k, false, m});
         }
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
-
-    // Compare with the previous step: what is new began, what is missing ended.
-    std::vector<detail::Pair> began, ended;
-    auto& cur = m_impl->current;
-    std::set_difference(found.begin(), found.end(), cur.begin(), cur.end(), std::back_inserter(began));
-    std::set_difference(cur.begin(), cur.end(), found.begin(), found.end(), std::back_inserter(ended));
-    for (auto& p : found) p.manifold = nullptr;
-    cur.swap(found);
+    for (const detail::Pair& p : cur)
+        if (p.seen != scan) ended.push_back(p);
     if (began.empty() && ended.empty()) return;
+
+    std::sort(began.begin(), began.end());
+    began.erase(std::unique(began.begin(), began.end(), [](auto& x, auto& y) { return x.key == y.key; }), began.end());
+    for (detail::Pair& p : began)
+        if (!p.a) nameColliders(p);
+    std::erase_if(cur, [&](const detail::Pair& p) { return p.seen != scan; });
+    auto& next = m_impl->scratch; // kept between scans, so that a change allocates nothing
+    next.clear();
+    std::merge(cur.begin(), cur.end(), began.begin(), began.end(), std::back_inserter(next));
+    for (detail::Pair& p : next) {
+        p.seen = scan;
+        p.manifold = nullptr;
+    }
+    cur.swap(next);
 
     // Handlers may deactivate colliders (ending more pairs) or free manifolds: take every
     // contact's points before the first call, and keep the colliders in memory while we call.

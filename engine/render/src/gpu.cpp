@@ -125,7 +125,7 @@ Program::~Program() {
 
 GLuint TextureCache::get(const std::shared_ptr<Picture>& picture) {
     const bool usable = picture && picture->width > 0 && picture->height > 0 &&
-                        picture->rgba.size() == std::size_t(picture->width) * picture->height * 4;
+                        picture->pixels().size() == std::size_t(picture->width) * picture->height * 4;
     if (!usable) {
         if (!m_white) {
             const unsigned char white[4] = {255, 255, 255, 255};
@@ -145,7 +145,7 @@ GLuint TextureCache::get(const std::shared_ptr<Picture>& picture) {
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture->rgba.data());
+                 picture->pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

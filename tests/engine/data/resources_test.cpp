@@ -26,7 +26,26 @@ TEST_F(DataTest, PngDecodesToRgbaRowsFromTheTop) {
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->width, 2);
     EXPECT_EQ(pic->height, 2);
-    EXPECT_EQ(pic->rgba, std::vector<std::uint8_t>(std::begin(pixels), std::end(pixels)));
+    EXPECT_EQ(pic->pixels(), std::vector<std::uint8_t>(std::begin(pixels), std::end(pixels)));
+}
+
+// Only the header is read at load; pixels whose data turns out damaged are reported when first
+// wanted, once, and the picture stays without pixels (drawn as no picture).
+TEST_F(DataTest, PixelsAreDecodedWhenFirstWantedAndADamagedBodyIsReportedThen) {
+    std::vector<unsigned char> noise(64 * 64 * 4);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 7919 % 251);
+    std::filesystem::create_directories(root / "resources");
+    ASSERT_TRUE(stbi_write_png((root / "resources/cut.png").c_str(), 64, 64, 4, noise.data(), 64 * 4));
+    const auto size = std::filesystem::file_size(root / "resources/cut.png");
+    std::filesystem::resize_file(root / "resources/cut.png", size / 2);
+    auto pic = resources().load<Picture>("cut");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->width, 64);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(pic->pixels().empty());
+    EXPECT_TRUE(pic->pixels().empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("resources/cut.png: not a readable picture", 0), 0u) << errors[0];
 }
 
 TEST_F(DataTest, MissingOrBrokenResourcesAreAnErrorAndEmpty) {

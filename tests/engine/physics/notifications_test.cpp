@@ -69,6 +69,34 @@ TEST_F(Notifications, TwoCollidersOfOneBodyGiveTwoEntries) {
     EXPECT_EQ(left.getComponent<BoxCollider>()->attachedRigidbody(), gift.getComponent<Rigidbody>());
 }
 
+// Pairs of one-collider bodies are told apart by the collider each body holds: when a body gains
+// a second collider and then loses its first, its pairs must follow what it holds now.
+TEST_F(Notifications, ABodyThatChangesItsCollidersKeepsItsPairsApart) {
+    floor();
+    auto& probe = trigger("zone", {0, 1, 0}, {6, 4, 6}).addComponent<PhysicsProbe>();
+    SceneObject& crate = w.createObject("crate");
+    crate.transform().setPosition({0, 0.5f, 0});
+    crate.addComponent<Rigidbody>();
+    SceneObject& first = w.createObject("first", &crate.transform());
+    first.addComponent<BoxCollider>();
+    steps(60); // rests on the floor inside the zone, and falls asleep
+    SceneObject& second = w.createObject("second", &crate.transform());
+    second.transform().setLocalPosition({1.5f, 0, 0});
+    second.addComponent<BoxCollider>();
+    steps(5);
+    w.destroy(first);
+    steps(60);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"enter:first", "enter:second", "leave:first"}));
+    // What falls on the crate now lands on the collider it has left.
+    Rigidbody& dropped = bodyBox("dropped", {1.5f, 3, 0});
+    auto& droppedProbe = dropped.object().addComponent<PhysicsProbe>();
+    steps(200); // and both fall asleep on each other, still touching
+    ASSERT_FALSE(droppedProbe.contacts.empty());
+    EXPECT_EQ(droppedProbe.contacts.front().collider, second.getComponent<BoxCollider>());
+    EXPECT_TRUE(dropped.isSleeping());
+    EXPECT_EQ(droppedProbe.events, (std::vector<std::string>{"enter:zone", "begin:second"}));
+}
+
 TEST_F(Notifications, StaticCollidersAloneNeverMeet) {
     auto& probe = trigger("zone", {0, 0, 0}, {4, 4, 4}).addComponent<PhysicsProbe>();
     box("wall", {0, 0, 0});

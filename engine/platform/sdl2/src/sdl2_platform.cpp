@@ -155,7 +155,7 @@ void Sdl2Platform::setIcon(const Picture& picture) {
     if (!m->window || picture.width <= 0 || picture.height <= 0) return;
     // SDL only reads the pixels while setting the icon, so borrowing them is enough.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32, picture.width * 4,
+        const_cast<std::uint8_t*>(picture.pixels().data()), picture.width, picture.height, 32, picture.width * 4,
         SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         logError(std::string("Cannot set the window's icon: ") + SDL_GetError());

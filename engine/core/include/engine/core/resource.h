@@ -2,8 +2,10 @@
 // Resources are loaded by path without extension ("games_thumbnail/Tetris") and shared. A field
 // holding a Res<T> keeps its resource loaded; the resource cache unloads what nothing holds.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yb {
@@ -47,8 +49,21 @@ class Picture : public Resource {
 public:
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba; // width * height * 4 bytes
+    // width * height * 4 bytes. Whoever makes a picture writes them here; readers ask pixels().
+    // Mutable because a picture from a file fills them when first read.
+    mutable std::vector<std::uint8_t> rgba;
     std::uint32_t revision = 0;
+
+    // A picture from a file decodes its pixels when they are first wanted: a run that never draws
+    // it, as a headless one, never spends the time or the memory.
+    const std::vector<std::uint8_t>& pixels() const {
+        if (m_decode) std::exchange(m_decode, {})(rgba);
+        return rgba;
+    }
+    void decodeLater(std::function<void(std::vector<std::uint8_t>&)> decode) { m_decode = std::move(decode); }
+
+private:
+    mutable std::function<void(std::vector<std::uint8_t>&)> m_decode;
 };
 
 } // namespace yb
