@@ -197,7 +197,7 @@
   script.src = 'yulebox.js';
   script.async = true;
   script.onerror = function () {
-    failedDownload('yulebox.js');
+    failedDownload('yulebox.js did not arrive');
   };
   document.body.appendChild(script);
   window.addEventListener('load', registerWorker);

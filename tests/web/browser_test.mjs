@@ -1,0 +1,119 @@
+// The browser game on an emulated touch phone in headless Chromium, as a player would go: the
+// start menu, the calendar, door 1, a round of Whack the Elves with a few taps, its finish, then a
+// reload that still knows the best, and a reload offline from the page's own copy. Every step
+// leaves a screenshot in the output folder. The game's console log (the round watcher's lines,
+// the page's own) says what happened.
+//
+//   node browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
+//
+// Exits 77 (skipped) when puppeteer-core or chromium is missing.
+import path from 'node:path';
+import fs from 'node:fs';
+import { ConsoleLog, findChromium, kPhone, launch, loadPuppeteer, serve, skip, tapAt } from './browser.mjs';
+
+// Where things show on the 360 x 640 screen, as shares of its width and height from the top left.
+const kCalendarButton = [0.5, 0.62];
+const kDoor1 = [0.17, 0.2];
+const kStartButton = [0.5, 0.74];
+const kContinueButton = [0.5, 0.74];
+// Whack's nine fields, row by row.
+const kFields = [0.25, 0.5, 0.75].flatMap((y) => [0.2, 0.5, 0.8].map((x) => [x, 0.3 + y * 0.5]));
+
+// The morning of 10 December: door 1 is open.
+const kQuery = '?clock=2026-12-10T08:00:00Z&seed=7';
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error('usage: node browser_test.mjs SITE_FOLDER OUTPUT_FOLDER');
+  process.exit(2);
+}
+const puppeteer = await loadPuppeteer();
+if (!puppeteer) skip('puppeteer-core is not installed; run `npm ci` in the checkout');
+const chromium = findChromium();
+if (!chromium) skip('no chromium on PATH (apt-get install chromium) and YULEBOX_CHROMIUM is not set');
+fs.mkdirSync(out, { recursive: true });
+
+const server = await serve(site);
+const browser = await launch(puppeteer, chromium);
+let failed = false;
+let page;
+try {
+  page = await browser.newPage();
+  await page.emulate(kPhone);
+  const log = new ConsoleLog(page);
+  let step = 0;
+  const shot = async (name) => {
+    const file = path.join(out, `web-${String(++step).padStart(2, '0')}-${name}.png`);
+    await page.screenshot({ path: file });
+    console.log(`screenshot ${file}`);
+  };
+  const openDoor1 = async () => {
+    let since = log.mark();
+    await tapAt(page, kCalendarButton);
+    await log.waitFor(/ scene menu_levels/, { since });
+    await shot('calendar');
+    since = log.mark();
+    await tapAt(page, kDoor1);
+    return log.waitFor(/ scene game_whack(?:: stored Whack best (\d+))?/, { since, timeout: 20000 });
+  };
+
+  await page.goto(server.url + kQuery);
+  await log.waitFor(/^page: first frame/, { timeout: 60000 });
+  await log.waitFor(/ scene menu_start/);
+  const canvas = await page.$eval('#canvas', (c) => [c.width, c.height]);
+  if (canvas[0] !== 360 * kPhone.viewport.deviceScaleFactor || canvas[1] !== 640 * kPhone.viewport.deviceScaleFactor)
+    throw new Error(`the canvas draws ${canvas.join(' x ')} pixels, not the phone's own`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+  await shot('start-menu');
+
+  await openDoor1();
+  await log.waitFor(/ Whack: Start/);
+  await shot('whack-start-panel');
+  let since = log.mark();
+  await tapAt(page, kStartButton);
+  await log.waitFor(/ Whack: Running/, { since });
+
+  // Taps across the fields until an elf is hit, at most for ten seconds.
+  const hit = log.waitFor(/ Whack: score [1-9]\d*/, { since, timeout: 10000 });
+  let scored = false;
+  hit.then(() => (scored = true), () => {});
+  for (let i = 0; !scored && i < 200; ++i) await tapAt(page, kFields[i % kFields.length]);
+  await hit;
+  const timeBefore = Number((await log.waitFor(/ Whack: time (\d+)/, { since }))[1]);
+  const timeLater = Number((await log.waitFor(/ Whack: time (\d+)/, { since: log.mark(), timeout: 5000 }))[1]);
+  if (!(timeLater < timeBefore)) throw new Error(`the timer went from ${timeBefore} to ${timeLater}`);
+  await shot('whack-playing');
+
+  const finish = await log.waitFor(/ Whack: finished with (\d+)/, { since, timeout: 70000 });
+  const best = Number(finish[1]);
+  await shot('whack-finished');
+  since = log.mark();
+  await tapAt(page, kContinueButton);
+  await log.waitFor(new RegExp(` scene menu_leaderboard: stored Whack best ${best}\\b`), { since, timeout: 20000 });
+  await log.waitFor(/^page: saves written/, { since });
+  await shot('leaderboard');
+
+  since = log.mark();
+  await page.reload();
+  await log.waitFor(/ scene menu_start/, { since, timeout: 60000 });
+  const again = await openDoor1();
+  if (Number(again[1]) !== best) throw new Error(`after the reload the stored best is ${again[1]}, not ${best}`);
+  await shot('best-after-reload');
+
+  since = log.mark();
+  await page.setOfflineMode(true);
+  await page.reload();
+  await log.waitFor(/ scene menu_start/, { since, timeout: 60000 });
+  await shot('offline-start-menu');
+  const errors = log.lines.filter((line) => /^error: |pageerror/.test(line));
+  if (errors.length) throw new Error(`the game logged errors:\n${errors.join('\n')}`);
+  console.log(`passed: a round scored ${best}, kept after a reload, and the game starts offline`);
+} catch (error) {
+  failed = true;
+  console.error(`FAILED: ${error.message}`);
+  if (page) await page.screenshot({ path: path.join(out, 'web-failed.png') }).catch(() => {});
+} finally {
+  await browser.close();
+  server.stop();
+}
+process.exit(failed ? 1 : 0);
