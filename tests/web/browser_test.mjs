@@ -67,7 +67,7 @@ try {
   await shot('start-menu');
 
   await openDoor1();
-  await log.waitFor(/ Whack: Start/);
+  await log.waitFor(/ game mode \w+ for Whack/);
   await shot('whack-start-panel');
   let since = log.mark();
   await tapAt(page, kStartButton);
