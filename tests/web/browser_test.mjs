@@ -12,12 +12,12 @@ import fs from 'node:fs';
 import { ConsoleLog, findChromium, kPhone, launch, loadPuppeteer, serve, skip, tapAt } from './browser.mjs';
 
 // Where things show on the 360 x 640 screen, as shares of its width and height from the top left.
-const kCalendarButton = [0.5, 0.62];
-const kDoor1 = [0.17, 0.2];
-const kStartButton = [0.5, 0.74];
-const kContinueButton = [0.5, 0.74];
-// Whack's nine fields, row by row.
-const kFields = [0.25, 0.5, 0.75].flatMap((y) => [0.2, 0.5, 0.8].map((x) => [x, 0.3 + y * 0.5]));
+const kCalendarButton = [0.5, 0.5];
+const kDoor1 = [0.1, 0.356];
+const kStartButton = [0.652, 0.721];
+const kContinueButton = [0.5, 0.592];
+// Whack's nine holes, row by row.
+const kFields = [0.385, 0.546, 0.704].flatMap((y) => [0.18, 0.5, 0.82].map((x) => [x, y]));
 
 // The morning of 10 December: door 1 is open.
 const kQuery = '?clock=2026-12-10T08:00:00Z&seed=7';
