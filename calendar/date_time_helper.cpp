@@ -1,12 +1,12 @@
 #include "calendar/date_time_helper.h"
 
 #include "engine/core.h"
+#include "engine/core/numbers.h"
 #include "engine/services/web.h"
 #include "engine/store/store.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
 namespace yb {
@@ -106,10 +106,8 @@ std::optional<double> DateTimeHelper::webSeconds(std::string_view answer) {
     const std::size_t cut = s_strFBPre.size() + s_strFBPost.size();
     if (answer.size() <= cut) return std::nullopt;
     const std::string_view middle = answer.substr(s_strFBPre.size(), answer.size() - cut);
-    double seconds = 0.0;
-    const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), seconds);
-    if (error != std::errc() || end != middle.data() + middle.size() || !std::isfinite(seconds))
-        return std::nullopt;
+    const auto seconds = parseNumber<double>(middle);
+    if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
     return seconds;
 }
 

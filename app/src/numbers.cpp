@@ -1,32 +1,22 @@
 #include "numbers.h"
 
-#include <charconv>
+#include "engine/core/numbers.h"
+
 #include <cmath>
 #include <limits>
 
 namespace yb::detail {
-namespace {
-
-template <typename T> std::optional<T> parseWhole(std::string_view text, auto... format) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value, format...);
-    if (text.empty() || ec != std::errc{} || stop != end) return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
-    return parseWhole<std::int64_t>(text);
+    return parseNumber<std::int64_t>(text);
 }
 
 std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
-    return parseWhole<std::uint64_t>(text);
+    return parseNumber<std::uint64_t>(text);
 }
 
 std::optional<double> parseDecimal(std::string_view text) {
-    const auto value = parseWhole<double>(text, std::chars_format::general);
+    const auto value = parseNumber<double>(text);
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }

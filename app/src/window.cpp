@@ -24,10 +24,18 @@ void rememberSize(Store& store, glm::ivec2 size) {
     store.setInt(kHeightKey, size.y);
 }
 
+// What a windowed run owns. It lives on the heap because in the browser the run outlives the call
+// that starts it. The renderer is destroyed before the world, whose platform holds the GL context.
+struct WindowRun {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<Renderer> renderer;
+};
+
 } // namespace
 
 int runWindow(const Options& options, const GameHooks& game) {
-    World world;
+    auto run = std::make_shared<WindowRun>();
+    World& world = *run->world;
     auto owned = std::make_unique<Sdl2Platform>();
     Sdl2Platform& platform = *owned;
     world.setService<Platform>(std::move(owned));
@@ -35,20 +43,20 @@ int runWindow(const Options& options, const GameHooks& game) {
     // The world comes first: the store knows the size the window had last time.
     const std::string scene = prepareWorld(world, options, game, RunMode::Window);
     if (scene.empty()) return 1;
-    Store& store = world.service<Store>();
-    const WindowOptions window = desktopWindow(rememberedSize(store));
+    const WindowOptions window = desktopWindow(rememberedSize(world.service<Store>()));
     if (!platform.openWindow(window)) return 1;
     if (auto icon = world.service<Resources>().load<Picture>("logo/icon")) platform.setIcon(*icon);
 
-    auto renderer = Renderer::create();
-    if (!renderer) return 1;
-    attachRenderPasses(world, *renderer, &platform);
+    run->renderer = Renderer::create();
+    if (!run->renderer) return 1;
+    attachRenderPasses(world, *run->renderer, &platform);
     world.loadScene(scene);
-    const int status = runWindowed(world, window);
-    rememberSize(store, platform.windowedSize());
-    // The renderer goes while the window (a world service) keeps its GL context current.
-    detachRenderPasses(world, *renderer);
-    return status;
+    return runWindowed(world, window, {}, [run, &platform] {
+        rememberSize(run->world->service<Store>(), platform.windowedSize());
+        // The renderer goes while the window (a world service) keeps its GL context current.
+        detachRenderPasses(*run->world, *run->renderer);
+        run->renderer.reset();
+    });
 }
 
 } // namespace yb

@@ -4,7 +4,9 @@
 #include "engine/store/store.h"
 
 #include "../engine/core/probe.h"
+#if YB_WEB_CLIENT
 #include "../engine/services/test_server.h"
+#endif
 
 #include "../support/mutator.h"
 
@@ -48,6 +50,7 @@ TEST_F(DateTimeHelperTest, SettingTheOffsetPersistsItInMinutes) {
     EXPECT_EQ(sys_seconds(seconds(1607731200)), DateTimeHelper::s_dateTimeSynched());
 }
 
+#if YB_WEB_CLIENT
 // The device runs 10 minutes ahead of the web answer 1607731200 (2020-12-12 00:00:00 UTC).
 TEST_F(DateTimeHelperTest, SynchronisingAgainstTheWebTimeSetsTheOffset) {
     test::TestServer server(test::httpReply(200, "OK", "[{\"anon\":1607731200}]"));
@@ -91,6 +94,7 @@ TEST_F(DateTimeHelperTest, AFailedOrGarbledSynchronisationChangesNothing) {
     }
     DateTimeHelper::setWebTimeHost("");
 }
+#endif
 
 // A damaged stored value must not lock the calendar or overflow the time arithmetic.
 TEST_F(DateTimeHelperTest, AStoredOffsetBeyondTenYearsIsRefused) {
@@ -120,6 +124,7 @@ TEST_F(DateTimeHelperTest, AStoredOffsetBeyondTenYearsIsRefused) {
     }
 }
 
+#if YB_WEB_CLIENT
 TEST_F(DateTimeHelperTest, AWebTimeBeyondTenYearsFromTheDeviceIsRefused) {
     const char* answers[] = {
         "[{\"anon\":1e17}]",
@@ -139,6 +144,7 @@ TEST_F(DateTimeHelperTest, AWebTimeBeyondTenYearsFromTheDeviceIsRefused) {
     }
     DateTimeHelper::setWebTimeHost("");
 }
+#endif
 
 TEST_F(DateTimeHelperTest, WithoutAHostNothingIsFetched) {
     DateTimeHelper::setWebTimeHost("");

@@ -1,9 +1,10 @@
 // Recipe parsing: one statement a line, checked as it is read so that every fault names its line.
 #include "synth.h"
 
+#include "engine/core/numbers.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -28,11 +29,9 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 double number(std::string_view s) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        throw Fault{"'" + std::string(s) + "' is not a number"};
-    return v;
+    const auto v = yb::parseNumber<double>(s);
+    if (!v || !std::isfinite(*v)) throw Fault{"'" + std::string(s) + "' is not a number"};
+    return *v;
 }
 
 // A beat count: "1.5" or a fraction "1/3".
@@ -51,18 +50,16 @@ std::optional<double> noteFrequency(std::string_view s) {
     std::size_t i = 1;
     if (s[i] == '#') ++semitone, ++i;
     else if (s[i] == 'b') --semitone, ++i;
-    int octave = 0;
-    auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), octave);
-    if (ec != std::errc() || end != s.data() + s.size() || octave < 0 || octave > 9) return std::nullopt;
-    int midi = 12 * (octave + 1) + semitone;
+    const auto octave = yb::parseNumber<int>(s.substr(i));
+    if (!octave || *octave < 0 || *octave > 9) return std::nullopt;
+    int midi = 12 * (*octave + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
 double pitch(std::string_view s) {
     if (auto f = noteFrequency(s)) return *f;
-    double hz = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), hz);
-    if (ec == std::errc() && end == s.data() + s.size() && hz > 0 && hz < 24000) return hz;
+    const auto hz = yb::parseNumber<double>(s);
+    if (hz && *hz > 0 && *hz < 24000) return *hz;
     throw Fault{"'" + std::string(s) + "' is neither a note (C4, F#5, Bb3) nor a frequency in Hz"};
 }
 

@@ -20,11 +20,21 @@ Routine::~Routine() {
     if (m_handle) m_handle.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+namespace {
+
+// The scheduler resumes `next` as part of the step under way.
+void handOver(RoutineTask& task, co::coroutine_handle<> next) {
+    task.leaf = next;
+    task.handedOver = true;
+}
+
+} // namespace
+
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) return p.continuation;
-    if (p.task) p.task->done = true;
-    return std::noop_coroutine();
+    if (!p.task) return;
+    if (p.continuation) handOver(*p.task, p.continuation);
+    else p.task->done = true;
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -37,10 +47,16 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle outer) {
-    inner.promise().task = outer.promise().task;
+bool Routine::Awaiter::await_suspend(Handle outer) {
+    RoutineTask* task = outer.promise().task;
+    if (!task) {
+        logError("a timed sequence waited without being started on a behaviour");
+        return true;
+    }
+    inner.promise().task = task;
     inner.promise().continuation = outer;
-    return inner;
+    handOver(*task, inner);
+    return true;
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {

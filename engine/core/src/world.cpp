@@ -467,7 +467,7 @@ void World::stopRoutines(Behaviour& owner) {
     }
 }
 
-void World::beginWait(RoutineTask& task, std::coroutine_handle<> leaf, WaitRequest request) {
+void World::beginWait(RoutineTask& task, co::coroutine_handle<> leaf, WaitRequest request) {
     task.leaf = leaf;
     task.waitFrame = m_time.frame;
     if (request.kind == WaitKind::Scaled) task.waitUntil = m_time.time + request.seconds;
@@ -488,7 +488,10 @@ bool World::waitIsOver(const RoutineTask& t) const {
 
 void World::resume(RoutineTask& t) {
     t.running = true;
-    t.leaf.resume();
+    do {
+        t.handedOver = false;
+        t.leaf.resume();
+    } while (t.handedOver);
     t.running = false;
     if (t.done && !t.stopped) {
         t.stopped = true;

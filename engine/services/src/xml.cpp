@@ -2,8 +2,8 @@
 #include "engine/services/xml.h"
 
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 
-#include <charconv>
 #include <fmt/format.h>
 #include <pugixml.hpp>
 #include <set>
@@ -227,11 +227,9 @@ private:
     template <class N>
     void number(std::string_view name, N& v, std::string_view expected) {
         scalar(name, [&v](std::string_view t) {
-            N parsed{};
-            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
-            if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return false;
-            v = parsed;
-            return true;
+            const auto parsed = parseNumber<N>(t);
+            if (parsed) v = *parsed;
+            return parsed.has_value();
         }, expected);
     }
 

@@ -158,6 +158,43 @@ TEST_F(Sequences, AwaitingARoutineRunsItToItsEnd) {
     EXPECT_EQ(host.runningRoutines(), 0);
 }
 
+Routine nested(int depth, int& deepest, int& unwound) {
+    if (depth == 0) {
+        co_await wait::frame();
+        deepest = 1;
+    } else {
+        co_await nested(depth - 1, deepest, unwound);
+        ++unwound;
+    }
+}
+
+Routine finishesAtOnce(long& n) {
+    ++n;
+    co_return;
+}
+
+Routine manyInTurn(long count, long& n) {
+    for (long i = 0; i < count; ++i)
+        co_await finishesAtOnce(n);
+}
+
+// Were a routine's end to resume its parent from inside itself, each of these would take a stack
+// frame per level or per await, and overflow the stack long before the end.
+TEST_F(Sequences, DeepNestingAndLongRunsKeepTheStackFlat) {
+    constexpr int kDepth = 200000;
+    int deepest = 0, unwound = 0;
+    host.startRoutine(nested(kDepth, deepest, unwound));
+    EXPECT_EQ(deepest, 0);
+    frames(1);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(unwound, kDepth);
+
+    long n = 0;
+    host.startRoutine(manyInTurn(2000000, n));
+    EXPECT_EQ(n, 2000000);
+    EXPECT_EQ(host.runningRoutines(), 0);
+}
+
 Routine selfDeactivating(SceneObject& o, int& n) {
     ++n;
     o.setActive(false); // stops this very sequence while it runs

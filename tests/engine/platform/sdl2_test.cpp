@@ -53,15 +53,20 @@ protected:
     Input input;
 };
 
-TEST_F(Sdl2, WindowsOfBothShapesGetA33CoreContextAndReportTheirSize) {
+TEST_F(Sdl2, WindowsOfBothShapesGetTheContextTheShadersNeedAndReportTheirSize) {
     EXPECT_EQ(input.screenWidth(), 1280);
     EXPECT_EQ(input.screenHeight(), 720);
     int major = 0, minor = 0, profile = 0;
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+#ifdef __EMSCRIPTEN__
+    EXPECT_GE(major * 10 + minor, 30);
+    EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     EXPECT_GE(major * 10 + minor, 33);
     EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
 
     platform.closeWindow();
     ASSERT_TRUE(platform.openWindow(portraitWindow()));

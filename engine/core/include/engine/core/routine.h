@@ -9,7 +9,12 @@
 // A Routine is lazy: nothing runs until a behaviour starts it (its first step then runs at once,
 // up to its first wait) or another routine awaits it (the awaiting routine continues when the
 // awaited one ends). The world resumes waiting routines once per frame, after the per-frame steps.
-#include <coroutine>
+//
+// Control passes between a routine and the one it awaits through the world's scheduler, never by
+// one coroutine resuming another: the stack stays flat however deep the nesting or long the run,
+// and no compiler support for tail calls is needed.
+#include "engine/core/coroutine.h"
+
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -32,20 +37,20 @@ struct RoutineTask;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineTask* task = nullptr;
-        std::coroutine_handle<> continuation;
+        co::coroutine_handle<> continuation;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
@@ -54,7 +59,7 @@ public:
     struct Awaiter {
         Handle inner;
         bool await_ready() { return !inner || inner.done(); }
-        std::coroutine_handle<> await_suspend(Handle outer);
+        bool await_suspend(Handle outer);
         void await_resume() {}
     };
 
@@ -81,7 +86,8 @@ struct RoutineTask {
     World* world = nullptr;
     Behaviour* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> leaf; // the innermost routine to resume
+    co::coroutine_handle<> leaf; // the innermost routine to resume
+    bool handedOver = false;     // the step moved on to another routine of this sequence
     WaitRequest wait;
     std::uint64_t waitFrame = 0;  // frame in which the wait began
     double waitUntil = 0;         // target on the wait's clock

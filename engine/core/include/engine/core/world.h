@@ -171,7 +171,7 @@ public:
     // --- Internal: used by components, objects and routines -------------------------------------
     void startRoutine(Behaviour& owner, Routine routine);
     void stopRoutines(Behaviour& owner);
-    void beginWait(RoutineTask& task, std::coroutine_handle<> leaf, WaitRequest request);
+    void beginWait(RoutineTask& task, co::coroutine_handle<> leaf, WaitRequest request);
     void attachComponent(SceneObject& object, std::shared_ptr<Component> component);
     void setActive(SceneObject& object, bool active);
     void setEnabled(Component& component, bool enabled);

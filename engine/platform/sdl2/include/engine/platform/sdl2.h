@@ -3,6 +3,7 @@
 // pump that feeds yb::Input, game controllers, and the device services of Platform.
 #include "engine/platform/platform.h"
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -113,10 +114,27 @@ private:
     EventFilter m_eventFilter;
 };
 
+// One frame of a windowed run: events into the world's Input, perFrame (if given), world.frame(dt)
+// with the real time since the last step, which renders, then the buffer swap.
+class FrameStep {
+public:
+    FrameStep(World& world, Sdl2Platform& platform, std::function<void()> perFrame = {});
+    // Runs one frame; false (and no frame) once a quit was asked for.
+    bool operator()();
+
+private:
+    World& m_world;
+    Sdl2Platform& m_platform;
+    std::function<void()> m_perFrame;
+    std::uint64_t m_last;
+};
+
 // Opens a window (installing an Sdl2Platform as the world's Platform if it has none of that
-// kind; an open one is kept), then runs frames until quit: events into the world's Input, perFrame (if
-// given), world.frame(dt) with the measured real step, which renders, then the buffer swap. Returns the
-// process exit status: 0 after a quit, 1 when no window could be opened.
-int runWindowed(World& world, const WindowOptions& options, std::function<void()> perFrame = {});
+// kind; an open one is kept), then runs frame steps until quit and then `finish` (if given).
+// Returns the process exit status: 0 after a quit, 1 when no window could be opened. In the
+// browser the page's animation frames run the steps: this returns as soon as they are set up, so
+// the world and whatever `finish` uses must live on the heap, not in the caller's frame.
+int runWindowed(World& world, const WindowOptions& options, std::function<void()> perFrame = {},
+                std::function<void()> finish = {});
 
 } // namespace yb
