@@ -70,7 +70,7 @@ function(yb_minigame)
             COMMAND ${PROJECT_SOURCE_DIR}/tests/scenarios/run_scenario.sh $<TARGET_FILE:yulebox_round_scenario>
                     ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
     endforeach()
-    if(G_BENCH)
+    if(G_BENCH AND NOT EMSCRIPTEN)
         yb_bench(${G_NAME}_round_bench SOURCES ${G_BENCH} LIBS ${lib} yb_round_bench ${G_LIBS})
     endif()
 endfunction()
