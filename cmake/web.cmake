@@ -3,10 +3,12 @@
 # scripts/web-deps.sh.
 
 # The scene loader catches JSON parse errors, so exceptions must be caught, not only thrown.
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
+# USE_SDL=0 keeps emscripten's old SDL 1 headers and JavaScript out: SDL 2 comes from the prefix.
+set(YB_WEB_FLAGS -sDISABLE_EXCEPTION_CATCHING=0 -sUSE_SDL=0)
+add_compile_options(${YB_WEB_FLAGS})
 # SDL's JavaScript calls helpers that emscripten adds only for its own SDL port; a setting with
 # `$` in it goes through a file, since a shell on the way would eat it.
-set(YB_WEB_LINK_OPTIONS -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
+set(YB_WEB_LINK_OPTIONS ${YB_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web/sdl_library_funcs.json)
 
 # Every program but the game is a test or a build-time tool run by node: real files (the checkout
