@@ -47,14 +47,25 @@ try {
     await page.screenshot({ path: file });
     console.log(`screenshot ${file}`);
   };
+  // As a player does: tap, and tap again when nothing happened for a moment (a screen that is
+  // still fading in takes no taps).
+  const tapUntil = async (point, pattern, timeout = 20000) => {
+    const since = log.mark();
+    const seen = log.waitFor(pattern, { since, timeout });
+    let done = false;
+    seen.then(() => (done = true), () => (done = true));
+    while (!done) {
+      await tapAt(page, point);
+      await Promise.race([seen.catch(() => {}), new Promise((resolve) => setTimeout(resolve, 1500))]);
+    }
+    return seen;
+  };
+  const settle = () => new Promise((resolve) => setTimeout(resolve, 1500));
   const openDoor1 = async () => {
-    let since = log.mark();
-    await tapAt(page, kCalendarButton);
-    await log.waitFor(/ scene menu_levels/, { since });
+    await tapUntil(kCalendarButton, / scene menu_levels/);
+    await settle();
     await shot('calendar');
-    since = log.mark();
-    await tapAt(page, kDoor1);
-    return log.waitFor(/ scene game_whack(?:: stored Whack best (\d+))?/, { since, timeout: 20000 });
+    return tapUntil(kDoor1, / scene game_whack(?:: stored Whack best (\d+))?/);
   };
 
   await page.goto(server.url + kQuery);
@@ -64,14 +75,15 @@ try {
   if (canvas[0] !== 360 * kPhone.viewport.deviceScaleFactor || canvas[1] !== 640 * kPhone.viewport.deviceScaleFactor)
     throw new Error(`the canvas draws ${canvas.join(' x ')} pixels, not the phone's own`);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+  await settle();
   await shot('start-menu');
 
   await openDoor1();
   await log.waitFor(/ game mode \w+ for Whack/);
+  await settle();
   await shot('whack-start-panel');
   let since = log.mark();
-  await tapAt(page, kStartButton);
-  await log.waitFor(/ Whack: Running/, { since });
+  await tapUntil(kStartButton, / Whack: Running/);
 
   // Taps across the fields until an elf is hit, at most for ten seconds.
   const hit = log.waitFor(/ Whack: score [1-9]\d*/, { since, timeout: 10000 });
@@ -86,16 +98,19 @@ try {
 
   const finish = await log.waitFor(/ Whack: finished with (\d+)/, { since, timeout: 70000 });
   const best = Number(finish[1]);
+  await settle();
   await shot('whack-finished');
   since = log.mark();
-  await tapAt(page, kContinueButton);
-  await log.waitFor(new RegExp(` scene menu_leaderboard: stored Whack best ${best}\\b`), { since, timeout: 20000 });
+  await settle();
+  await tapUntil(kContinueButton, new RegExp(` scene menu_leaderboard: stored Whack best ${best}\\b`));
   await log.waitFor(/^page: saves written/, { since });
+  await settle();
   await shot('leaderboard');
 
   since = log.mark();
   await page.reload();
   await log.waitFor(/ scene menu_start/, { since, timeout: 60000 });
+  await settle();
   const again = await openDoor1();
   if (Number(again[1]) !== best) throw new Error(`after the reload the stored best is ${again[1]}, not ${best}`);
   await shot('best-after-reload');
@@ -104,6 +119,7 @@ try {
   await page.setOfflineMode(true);
   await page.reload();
   await log.waitFor(/ scene menu_start/, { since, timeout: 60000 });
+  await settle();
   await shot('offline-start-menu');
   const errors = log.lines.filter((line) => /^error: |pageerror/.test(line));
   if (errors.length) throw new Error(`the game logged errors:\n${errors.join('\n')}`);
