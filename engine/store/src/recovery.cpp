@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -44,7 +45,17 @@ std::string utcStamp() {
 // Fails with EEXIST instead of replacing `to`: an earlier aside copy, or one another copy of the
 // game made in the same second, is never overwritten.
 bool renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+    // No renameat2 there; a page alone owns its file system, so nothing runs between the check
+    // and the rename.
+    if (present(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#else
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#endif
 }
 
 std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
