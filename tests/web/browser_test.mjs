@@ -22,6 +22,18 @@ const kFields = [0.385, 0.546, 0.704].flatMap((y) => [0.18, 0.5, 0.82].map((x) =
 // The morning of 10 December: door 1 is open.
 const kQuery = '?clock=2026-12-10T08:00:00Z&seed=7';
 
+// The game draws every pixel of the screen it has.
+async function expectCanvas(page, { width, height, deviceScaleFactor }) {
+  const want = [width * deviceScaleFactor, height * deviceScaleFactor];
+  await page.waitForFunction((w, h) => {
+    const canvas = document.getElementById('canvas');
+    return canvas.width === w && canvas.height === h;
+  }, { timeout: 5000 }, ...want).catch(async () => {
+    const has = await page.$eval('#canvas', (c) => `${c.width} x ${c.height}`);
+    throw new Error(`the canvas draws ${has} pixels, not the screen's ${want.join(' x ')}`);
+  });
+}
+
 const [site, out] = process.argv.slice(2);
 if (!site || !out) {
   console.error('usage: node browser_test.mjs SITE_FOLDER OUTPUT_FOLDER');
@@ -71,9 +83,7 @@ try {
   await page.goto(server.url + kQuery);
   await log.waitFor(/^page: first frame/, { timeout: 60000 });
   await log.waitFor(/ scene menu_start/);
-  const canvas = await page.$eval('#canvas', (c) => [c.width, c.height]);
-  if (canvas[0] !== 360 * kPhone.viewport.deviceScaleFactor || canvas[1] !== 640 * kPhone.viewport.deviceScaleFactor)
-    throw new Error(`the canvas draws ${canvas.join(' x ')} pixels, not the phone's own`);
+  await expectCanvas(page, kPhone.viewport);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
   await settle();
   await shot('start-menu');
@@ -114,6 +124,14 @@ try {
   const again = await openDoor1();
   if (Number(again[1]) !== best) throw new Error(`after the reload the stored best is ${again[1]}, not ${best}`);
   await shot('best-after-reload');
+
+  // The phone turned on its side: the game fills the wide screen.
+  const landscape = { ...kPhone.viewport, width: kPhone.viewport.height, height: kPhone.viewport.width };
+  await page.setViewport(landscape);
+  await expectCanvas(page, landscape);
+  await settle();
+  await shot('best-after-reload-landscape');
+  await page.setViewport(kPhone.viewport);
 
   since = log.mark();
   await page.setOfflineMode(true);
