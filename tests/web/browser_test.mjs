@@ -100,7 +100,10 @@ try {
   let scored = false;
   hit.then(() => (scored = true), () => {});
   for (let i = 0; !scored && i < 200; ++i) await tapAt(page, kFields[i % kFields.length]);
-  await hit;
+  // An elf is worth 10 and an empty hole costs 1: a touch also counted as a mouse press would
+  // press the emptied hole again and show 9.
+  const firstScore = Number((await hit)[0].split(' ').pop());
+  if (firstScore % 10 !== 0) throw new Error(`the first hit scored ${firstScore}: a tap counted twice?`);
   const timeBefore = Number((await log.waitFor(/ Whack: time (\d+)/, { since }))[1]);
   const timeLater = Number((await log.waitFor(/ Whack: time (\d+)/, { since: log.mark(), timeout: 5000 }))[1]);
   if (!(timeLater < timeBefore)) throw new Error(`the timer went from ${timeBefore} to ${timeLater}`);
