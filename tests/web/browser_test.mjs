@@ -89,6 +89,12 @@ try {
   await shot('start-menu');
 
   await openDoor1();
+  // The first touches let the sound start.
+  const audio = await page.evaluate(() => window.Module.SDL2?.audioContext?.state);
+  if (audio !== 'running') throw new Error(`after the first taps the sound is ${audio}`);
+  // A phone's motion sensor reaches the game (held upright); a fault in the way there is a page error.
+  await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+    { accelerationIncludingGravity: { x: 0, y: 9.81, z: 0 } })));
   await log.waitFor(/ game mode \w+ for Whack/);
   await settle();
   await shot('whack-start-panel');
