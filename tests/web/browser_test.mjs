@@ -132,6 +132,7 @@ try {
   await settle();
   const again = await openDoor1();
   if (Number(again[1]) !== best) throw new Error(`after the reload the stored best is ${again[1]}, not ${best}`);
+  await settle();
   await shot('best-after-reload');
 
   // The phone turned on its side: the game fills the wide screen.
