@@ -129,13 +129,14 @@
   const kGestures = ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'];
   let motionAsked = false;
   function onGesture(event) {
-    if (!motionAsked && event.type !== 'touchstart' && event.type !== 'pointerdown') {
-      motionAsked = true; // the permission prompt wants a finished tap
+    // The permission prompt wants a finished touch; phones that ask have touch screens.
+    if (!motionAsked && event.type === 'touchend') {
+      motionAsked = true;
       startMotion();
     }
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended') audio.resume();
-    if (motionAsked && audio && audio.state === 'running')
+    if ((motionAsked || !motionNeedsPermission) && audio && audio.state === 'running')
       for (const type of kGestures) window.removeEventListener(type, onGesture, true);
   }
 
