@@ -115,7 +115,8 @@ try {
   if (!(timeLater < timeBefore)) throw new Error(`the timer went from ${timeBefore} to ${timeLater}`);
   await shot('whack-playing');
 
-  const finish = await log.waitFor(/ Whack: finished with (\d+)/, { since, timeout: 70000 });
+  // 45 s of game time; more on a machine too busy to keep up with the frames.
+  const finish = await log.waitFor(/ Whack: finished with (\d+)/, { since, timeout: 150000 });
   const best = Number(finish[1]);
   await settle();
   await shot('whack-finished');
