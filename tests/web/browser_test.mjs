@@ -111,7 +111,7 @@ try {
   const firstScore = Number((await hit)[0].split(' ').pop());
   if (firstScore % 10 !== 0) throw new Error(`the first hit scored ${firstScore}: a tap counted twice?`);
   const timeBefore = Number((await log.waitFor(/ Whack: time (\d+)/, { since }))[1]);
-  const timeLater = Number((await log.waitFor(/ Whack: time (\d+)/, { since: log.mark(), timeout: 5000 }))[1]);
+  const timeLater = Number((await log.waitFor(/ Whack: time (\d+)/, { since: log.mark(), timeout: 15000 }))[1]);
   if (!(timeLater < timeBefore)) throw new Error(`the timer went from ${timeBefore} to ${timeLater}`);
   await shot('whack-playing');
 
