@@ -19,6 +19,7 @@
 #include "engine/render/register.h"
 #include "engine/services/adverts.h"
 #include "engine/services/link.h"
+#include "engine/text/font.h"
 #include "engine/ui/register.h"
 #include "gamemode/register.h"
 #include "leaderboard/register.h"
@@ -89,7 +90,13 @@ std::vector<std::filesystem::path> dataRoots() {
 void setUpWorld(World& world, RunMode mode) {
     registerGameComponents();
     auto& resources = world.service<Resources>();
-    resources.setRoots(dataRoots());
+    const auto roots = dataRoots();
+    resources.setRoots(roots);
+    // The fonts travel with the data (the build copies them there).
+    std::vector<std::filesystem::path> fontFolders;
+    for (const auto& root : roots)
+        fontFolders.push_back(root / "resources" / "fonts");
+    setFontFolders(std::move(fontFolders));
     addClipLoader(resources);
     world.setSceneSource(std::make_unique<FileScenes>(resources));
     const bool headless = mode == RunMode::Headless;

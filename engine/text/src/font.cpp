@@ -18,17 +18,22 @@ struct Font::Info {
 namespace {
 
 struct FaceFile {
-    const char* path;
+    const char* name;
     const char* package;
 };
 
 FaceFile faceFile(FontFace face) {
     switch (face) {
-    case FontFace::Rounded: return {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf", "fonts-comfortaa"};
-    case FontFace::RoundedBold: return {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "fonts-comfortaa"};
-    case FontFace::Festive: return {"/usr/share/fonts/opentype/lobster/lobster.otf", "fonts-lobster"};
+    case FontFace::Rounded: return {"Comfortaa-Regular.ttf", "fonts-comfortaa"};
+    case FontFace::RoundedBold: return {"Comfortaa-Bold.ttf", "fonts-comfortaa"};
+    case FontFace::Festive: return {"lobster.otf", "fonts-lobster"};
     }
     return {"", ""};
+}
+
+std::vector<std::filesystem::path>& fontFolders() {
+    static std::vector<std::filesystem::path> folders{YB_BUILD_FONT_DIR};
+    return folders;
 }
 
 // What the atlas holds: printable ASCII, Latin-1 (German umlauts and sharp s) and the
@@ -50,11 +55,20 @@ std::vector<unsigned char> readFile(const std::string& path) {
 
 } // namespace
 
+void setFontFolders(std::vector<std::filesystem::path> folders) {
+    fontFolders() = std::move(folders);
+}
+
 std::optional<std::string> fontFile(FontFace face) {
     FaceFile f = faceFile(face);
-    std::error_code ec;
-    if (std::filesystem::exists(f.path, ec)) return std::string(f.path);
-    logError(fmt::format("font file {} is missing; install the Debian package {}", f.path, f.package));
+    std::string searched;
+    for (const auto& folder : fontFolders()) {
+        std::error_code ec;
+        if (std::filesystem::exists(folder / f.name, ec)) return (folder / f.name).string();
+        searched += (searched.empty() ? "" : ", ") + folder.string();
+    }
+    logError(fmt::format("font file {} is missing (searched: {}); the build copies it from the Debian package {}",
+                         f.name, searched, f.package));
     return std::nullopt;
 }
 

@@ -50,6 +50,22 @@ TEST_P(FaceTest, BakesLatinAndGermanGlyphsIntoAnAtlasWithInk) {
 INSTANTIATE_TEST_SUITE_P(Faces, FaceTest,
                          ::testing::Values(FontFace::Rounded, FontFace::RoundedBold, FontFace::Festive));
 
+TEST(Font, FacesAreLookedUpInTheFontFoldersInOrder) {
+    const auto built = fontFile(FontFace::Festive);
+    ASSERT_TRUE(built);
+    const std::filesystem::path folder = std::filesystem::path(*built).parent_path();
+
+    setFontFolders({"/no/such/fonts", folder});
+    EXPECT_EQ(fontFile(FontFace::Festive), built);
+    setFontFolders({"/no/such/fonts"});
+    const auto errors = captureErrors([] { EXPECT_FALSE(fontFile(FontFace::Festive)); });
+    setFontFolders({folder});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("lobster.otf"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("/no/such/fonts"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("fonts-lobster"), std::string::npos) << errors[0];
+}
+
 TEST(Font, SharedFacesAreBakedOnce) {
     EXPECT_EQ(Font::shared(FontFace::Rounded), Font::shared(FontFace::Rounded));
 }

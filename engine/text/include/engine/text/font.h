@@ -4,6 +4,7 @@
 #include "engine/core/resource.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,10 +14,16 @@
 
 namespace yb {
 
-// The game's faces, found in the installed Debian font packages.
+// The game's faces. The build copies their files from the Debian font packages into its data
+// (resources/fonts), which is installed and packed with the game, so no path of the build
+// machine is read at run time.
 enum class FontFace { Rounded, RoundedBold, Festive }; // Comfortaa, Comfortaa Bold, Lobster Two
 
-// Where a face's file lives; nullopt (and an error line naming the package) when missing.
+// The folders searched for the face files, in order; the build's own font folder until set.
+void setFontFolders(std::vector<std::filesystem::path> folders);
+
+// Where a face's file lives; nullopt (and an error line naming the file and its package) when
+// no folder has it.
 std::optional<std::string> fontFile(FontFace face);
 
 // One baked glyph, in pixels at the font's bake size. Box offsets are from the pen position on
