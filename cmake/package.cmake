@@ -1,5 +1,5 @@
 # `cpack -G DEB` in a release build folder makes a Debian package of the installed game. The
-# shared libraries it links are found by dpkg-shlibdeps; the fonts it draws with are named here.
+# shared libraries it links are found by dpkg-shlibdeps; the fonts it draws with are in its data.
 set(CPACK_PACKAGE_NAME yulebox)
 set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_CONTACT "Yulebox team <yulebox@brindlecove.example>")
@@ -8,6 +8,5 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-lobster")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

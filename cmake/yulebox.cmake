@@ -31,19 +31,29 @@ function(yb_publish_folder target)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
+# A scenario test whose log carries physics results to the last bit: Bullet's and the maths
+# library's floating point differ between x86-64 and wasm, so in the web build its two runs must
+# agree with each other, and with the expected log only natively.
+function(yb_native_log test)
+    if(EMSCRIPTEN)
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT YB_SCENARIO_NATIVE_LOG=1)
+    endif()
+endfunction()
+
 # yb_minigame(NAME whack KEY Whack SOURCES whack.cpp register.cpp [LIBS ...]
 #             [TESTS tests/whack_test.cpp ...] [TEST_LIBS ...] [SCENARIOS scenarios/calendar ...]
-#             [BENCH bench/round_bench.cpp] [FRAME_ALLOCATIONS N])
+#             [BENCH bench/round_bench.cpp] [FRAME_ALLOCATIONS N] [NATIVE_LOG])
 #
 # Makes the library yb_<NAME> from the game's sources (linked to the game-mode frame and the
 # toolkit, plus LIBS), its test program <NAME>_tests, one scenario test Scenario.<KEY>.<folder>
 # per folder (input.txt, expected.txt and an args file with the runner options, run on the game
 # with the round watcher of tests/scenarios) and its round benchmark
-# <NAME>_round_bench. FRAME_ALLOCATIONS is how many heap allocations frames 601 to 1200 of its
+# <NAME>_round_bench. NATIVE_LOG marks its scenarios' logs as native only (yb_native_log).
+# FRAME_ALLOCATIONS is how many heap allocations frames 601 to 1200 of its
 # calendar scenario may still make (0 unless given; a figure that may only go down). The game's register.h declares register<KEY>Components(), which the game
 # binary calls through the generated list.
 function(yb_minigame)
-    cmake_parse_arguments(G "" "NAME;KEY;BENCH;FRAME_ALLOCATIONS" "SOURCES;LIBS;TESTS;TEST_LIBS;SCENARIOS" ${ARGN})
+    cmake_parse_arguments(G "NATIVE_LOG" "NAME;KEY;BENCH;FRAME_ALLOCATIONS" "SOURCES;LIBS;TESTS;TEST_LIBS;SCENARIOS" ${ARGN})
     set(lib yb_${G_NAME})
     add_library(${lib} ${G_SOURCES})
     yb_publish_folder(${lib})
@@ -69,6 +79,9 @@ function(yb_minigame)
         add_test(NAME Scenario.${G_KEY}.${label}
             COMMAND ${PROJECT_SOURCE_DIR}/tests/scenarios/run_scenario.sh $<TARGET_FILE:yulebox_round_scenario>
                     ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+        if(G_NATIVE_LOG)
+            yb_native_log(Scenario.${G_KEY}.${label})
+        endif()
     endforeach()
     if(G_BENCH AND NOT EMSCRIPTEN)
         yb_bench(${G_NAME}_round_bench SOURCES ${G_BENCH} LIBS ${lib} yb_round_bench ${G_LIBS})

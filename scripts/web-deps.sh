@@ -36,7 +36,7 @@ prefix=${YB_WEB_DEPS:-$HOME/.cache/yulebox/web-deps}
 jobs=${YB_WEB_DEPS_JOBS:-$(nproc)}
 started=$SECONDS
 emcc_version=$(emcc --version | sed -n 1p)
-# Small and quick rather than fastest: the game's own code decides the frame cost.
+# Optimised as the game's own code is, without debug information.
 cflags="-O2"
 # Code that throws or catches for the project (fmt, GoogleTest) keeps its catch blocks working.
 cxxflags="-O2 -sDISABLE_EXCEPTION_CATCHING=0"

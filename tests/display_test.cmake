@@ -9,9 +9,13 @@ function(yb_display_test name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     if(EMSCRIPTEN)
-        # node has no display: the test runs as it is and skips what needs a window.
-        add_test(NAME ${name} COMMAND ${name})
-    elseif(XVFB_RUN)
+        # node has no screen, canvas or WebGL, and SDL's video fails there with a JavaScript error
+        # instead of an answer: these tests are left out of the web build (the target stays for
+        # the callers' settings, built only on demand).
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        return()
+    endif()
+    if(XVFB_RUN)
         # Other test runs on the machine use xvfb-run -a too; starting the search for a free
         # display at a number drawn from the process id makes two of them rarely meet.
         add_test(NAME ${name} COMMAND sh -c "exec ${XVFB_RUN} -a -n $((100 + $$ % 800)) -s '-screen 0 1920x1440x24 -noreset' \"$0\""

@@ -87,16 +87,19 @@ std::vector<std::filesystem::path> dataRoots() {
     return roots;
 }
 
+// The fonts the build copied in ride in each root's resources, as its pictures and sounds do.
+std::vector<std::filesystem::path> fontFoldersIn(const std::vector<std::filesystem::path>& roots) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& root : roots) folders.push_back(root / "resources" / "fonts");
+    return folders;
+}
+
 void setUpWorld(World& world, RunMode mode) {
     registerGameComponents();
-    auto& resources = world.service<Resources>();
     const auto roots = dataRoots();
+    setFontFolders(fontFoldersIn(roots));
+    auto& resources = world.service<Resources>();
     resources.setRoots(roots);
-    // The fonts travel with the data (the build copies them there).
-    std::vector<std::filesystem::path> fontFolders;
-    for (const auto& root : roots)
-        fontFolders.push_back(root / "resources" / "fonts");
-    setFontFolders(std::move(fontFolders));
     addClipLoader(resources);
     world.setSceneSource(std::make_unique<FileScenes>(resources));
     const bool headless = mode == RunMode::Headless;

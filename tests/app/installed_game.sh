@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the game into a fresh folder, moves the folder (the game must not remember where it
-# was installed), and runs the start menu from another working folder: it must find every scene
-# and picture there, with no error line.
+# was installed), and runs the start menu from another working folder: it must find every scene,
+# picture and font there, with no error line. Then, with a font taken out of the installed
+# copy, the game must name that file and its package, and play on.
 #   installed_game.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -17,3 +18,8 @@ printf '1.0 click "UI Root/Panel Main/Button Calendar"\n3.0 click "UI Root/calen
     cat log.txt; exit 1; }
 # Door 1 opened and its game loaded its picture: scenes, templates and pictures were all found.
 if grep -q "error" log.txt || ! grep -q "DOOR_OPENED_1 = 1" log.txt; then cat log.txt; exit 1; fi
+
+rm "$work/moved/share/yulebox/built/resources/fonts/lobster.otf"
+"$work/moved/bin/yulebox" --headless --data-dir "$work/save" --frames 30 > nofont.txt 2>&1 || {
+    cat nofont.txt; exit 1; }
+grep -q "lobster.otf.*fonts-lobster" nofont.txt || { cat nofont.txt; exit 1; }

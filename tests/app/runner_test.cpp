@@ -117,7 +117,9 @@ private:
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / fmt::format("yb-runner-{}", ::getpid());
+        // The test's name too: a WebAssembly process's id is the same for every process.
+        m_dir = std::filesystem::temp_directory_path() /
+                fmt::format("yb-runner-{}-{}", ::getpid(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
         m_game.setUp = [](World& world, RunMode) { world.setSceneSource(std::make_unique<TestScenes>()); };
         m_previous = setLogSink([this](LogLevel level, std::string_view text) {

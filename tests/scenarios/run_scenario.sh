@@ -17,5 +17,7 @@ for run in 1 2; do
     YULEBOX_DATA_PATH="$dir/data" "$game" --headless --input "$dir/input.txt" --data-dir "$work/save$run" \
         "${args[@]}" "$@" > "$work/log$run.txt"
 done
-diff -u "$dir/expected.txt" "$work/log1.txt"
+# A log that holds physics results to the last bit of x86-64's floating point is checked against
+# its expected lines only there (YB_SCENARIO_NATIVE_LOG, set by the web build).
+[[ -n ${YB_SCENARIO_NATIVE_LOG:-} ]] || diff -u "$dir/expected.txt" "$work/log1.txt"
 diff -u "$work/log1.txt" "$work/log2.txt"

@@ -31,9 +31,23 @@ FaceFile faceFile(FontFace face) {
     return {"", ""};
 }
 
-std::vector<std::filesystem::path>& fontFolders() {
-    static std::vector<std::filesystem::path> folders{YB_BUILD_FONT_DIR};
-    return folders;
+// The process-wide font folders, the face files found in them and the faces baked from those.
+// Misses are remembered too, so each is reported once.
+struct FontShelf {
+    std::vector<std::filesystem::path> folders{YB_BUILD_FONT_DIR};
+    std::map<FontFace, std::optional<std::string>> files;
+    std::map<FontFace, std::shared_ptr<Font>> faces;
+};
+
+FontShelf& shelf() {
+    static FontShelf s;
+    return s;
+}
+
+std::string folderList(const std::vector<std::filesystem::path>& folders) {
+    std::string list;
+    for (const auto& folder : folders) list += (list.empty() ? "" : ", ") + folder.string();
+    return list.empty() ? "(none)" : list;
 }
 
 // What the atlas holds: printable ASCII, Latin-1 (German umlauts and sharp s) and the
@@ -53,23 +67,35 @@ std::vector<unsigned char> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::optional<std::string> findFontFile(FontFace face) {
+    const FaceFile f = faceFile(face);
+    for (const auto& folder : shelf().folders) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder / f.name, ec)) return (folder / f.name).string();
+    }
+    logError(fmt::format("font file {} is in none of the font folders ({}); the build copies it from the Debian "
+                         "package {}",
+                         f.name, folderList(shelf().folders), f.package));
+    return std::nullopt;
+}
+
 } // namespace
 
 void setFontFolders(std::vector<std::filesystem::path> folders) {
-    fontFolders() = std::move(folders);
+    if (folders == shelf().folders) return; // every new world sets them; keep what is baked
+    shelf().folders = std::move(folders);
+    shelf().files.clear();
+    shelf().faces.clear();
+    // A missing face is reported now, at start-up, not at the first label drawn in it.
+    for (FontFace face : {FontFace::Rounded, FontFace::RoundedBold, FontFace::Festive}) fontFile(face);
 }
 
+const std::vector<std::filesystem::path>& fontFolders() { return shelf().folders; }
+
 std::optional<std::string> fontFile(FontFace face) {
-    FaceFile f = faceFile(face);
-    std::string searched;
-    for (const auto& folder : fontFolders()) {
-        std::error_code ec;
-        if (std::filesystem::exists(folder / f.name, ec)) return (folder / f.name).string();
-        searched += (searched.empty() ? "" : ", ") + folder.string();
-    }
-    logError(fmt::format("font file {} is missing (searched: {}); the build copies it from the Debian package {}",
-                         f.name, searched, f.package));
-    return std::nullopt;
+    auto& files = shelf().files;
+    if (auto it = files.find(face); it != files.end()) return it->second;
+    return files[face] = findFontFile(face);
 }
 
 Font::Font() : m_info(std::make_unique<Info>()) {}
@@ -97,13 +123,11 @@ std::shared_ptr<Font> Font::load(const std::string& file) {
 }
 
 std::shared_ptr<Font> Font::shared(FontFace face) {
-    // Failures are remembered as nullptr so a missing font is reported once.
-    static std::map<FontFace, std::shared_ptr<Font>> cache;
-    auto it = cache.find(face);
-    if (it != cache.end()) return it->second;
+    auto& faces = shelf().faces;
+    if (auto it = faces.find(face); it != faces.end()) return it->second;
     auto file = fontFile(face);
     auto font = file ? load(*file) : nullptr;
-    cache[face] = font;
+    faces[face] = font;
     return font;
 }
 

@@ -17,6 +17,9 @@ namespace yb::test {
 namespace {
 
 TEST(SdlAudio, TheCallbackMixesSourcesIntoTheDevice) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "SDL's disk driver plays from a thread, and the web build has none";
+#endif
     auto file = std::filesystem::temp_directory_path() / ("yb_sdl_audio_" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);

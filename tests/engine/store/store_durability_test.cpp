@@ -27,7 +27,15 @@ int readReports(int fd, int last, int enough) {
     return last;
 }
 
+// Both tests start other processes of the game, which a WebAssembly program cannot.
+#ifdef __EMSCRIPTEN__
+#define YB_SKIP_WITHOUT_PROCESSES() GTEST_SKIP() << "no fork() in WebAssembly"
+#else
+#define YB_SKIP_WITHOUT_PROCESSES() (void)0
+#endif
+
 TEST(StoreDurability, EveryReturnedWriteSurvivesSigkill) {
+    YB_SKIP_WITHOUT_PROCESSES();
     TempDir dir;
     const fs::path file = dir / "prefs.db";
     int pipeFds[2];
@@ -72,6 +80,7 @@ TEST(StoreDurability, EveryReturnedWriteSurvivesSigkill) {
 
 // Several copies of the game started at the same moment on a new save folder all get the file.
 TEST(StoreDurability, CopiesStartedTogetherOnANewFolderAllUseTheFile) {
+    YB_SKIP_WITHOUT_PROCESSES();
     constexpr int kCopies = 4;
     constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round) {

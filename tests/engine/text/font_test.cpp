@@ -50,22 +50,6 @@ TEST_P(FaceTest, BakesLatinAndGermanGlyphsIntoAnAtlasWithInk) {
 INSTANTIATE_TEST_SUITE_P(Faces, FaceTest,
                          ::testing::Values(FontFace::Rounded, FontFace::RoundedBold, FontFace::Festive));
 
-TEST(Font, FacesAreLookedUpInTheFontFoldersInOrder) {
-    const auto built = fontFile(FontFace::Festive);
-    ASSERT_TRUE(built);
-    const std::filesystem::path folder = std::filesystem::path(*built).parent_path();
-
-    setFontFolders({"/no/such/fonts", folder});
-    EXPECT_EQ(fontFile(FontFace::Festive), built);
-    setFontFolders({"/no/such/fonts"});
-    const auto errors = captureErrors([] { EXPECT_FALSE(fontFile(FontFace::Festive)); });
-    setFontFolders({folder});
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("lobster.otf"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("/no/such/fonts"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("fonts-lobster"), std::string::npos) << errors[0];
-}
-
 TEST(Font, SharedFacesAreBakedOnce) {
     EXPECT_EQ(Font::shared(FontFace::Rounded), Font::shared(FontFace::Rounded));
 }
@@ -93,6 +77,61 @@ TEST(Font, MissingOrBrokenFilesAreErrorsNotCrashes) {
         EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
     }
     std::filesystem::remove_all(dir);
+}
+
+// Points the faces at folders of its own for one test, and back at the build's after it.
+class FontFolders : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(dir / "empty"); }
+    void TearDown() override {
+        setFontFolders(build);
+        std::filesystem::remove_all(dir);
+    }
+    const std::vector<std::filesystem::path> build = fontFolders();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "yb_font_folders";
+};
+
+TEST_F(FontFolders, EachFaceComesFromTheFirstFolderThatHasIt) {
+    ASSERT_EQ(build.size(), 1u);
+    std::filesystem::create_directories(dir / "copy");
+    std::filesystem::copy_file(build[0] / "Comfortaa-Regular.ttf", dir / "copy" / "Comfortaa-Regular.ttf");
+    setFontFolders({dir / "empty", dir / "copy", build[0]});
+
+    auto rounded = Font::shared(FontFace::Rounded);
+    ASSERT_NE(rounded, nullptr);
+    EXPECT_EQ(rounded->path(), (dir / "copy" / "Comfortaa-Regular.ttf").string());
+    auto festive = Font::shared(FontFace::Festive);
+    ASSERT_NE(festive, nullptr);
+    EXPECT_EQ(festive->path(), (build[0] / "lobster.otf").string());
+}
+
+TEST_F(FontFolders, AMissingFaceIsOneErrorLineNamingItsFileAndPackage) {
+    auto before = Font::shared(FontFace::Rounded);
+    ASSERT_NE(before, nullptr);
+    struct Case {
+        FontFace face;
+        const char* file;
+        const char* package;
+    };
+    const Case cases[] = {{FontFace::Rounded, "Comfortaa-Regular.ttf", "fonts-comfortaa"},
+                          {FontFace::RoundedBold, "Comfortaa-Bold.ttf", "fonts-comfortaa"},
+                          {FontFace::Festive, "lobster.otf", "fonts-lobster"}};
+    // The lines come when the folders are set; asking for the faces after that adds none.
+    auto errors = captureErrors([&] {
+        setFontFolders({dir / "empty"});
+        for (const Case& c : cases) {
+            EXPECT_EQ(Font::shared(c.face), nullptr) << c.file;
+            EXPECT_EQ(Font::shared(c.face), nullptr) << c.file;
+            EXPECT_EQ(fontFile(c.face), std::nullopt) << c.file;
+        }
+    });
+    ASSERT_EQ(errors.size(), std::size(cases));
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        for (std::string part : {std::string(cases[i].file), std::string(cases[i].package), (dir / "empty").string()})
+            EXPECT_NE(errors[i].find(part), std::string::npos) << errors[i];
+    // A font handed out before the folders changed is still whole.
+    EXPECT_TRUE(before->hasGlyph(U'A'));
+    EXPECT_GT(before->atlas()->width, 0);
 }
 
 } // namespace

@@ -14,16 +14,19 @@
 
 namespace yb {
 
-// The game's faces. The build copies their files from the Debian font packages into its data
-// (resources/fonts), which is installed and packed with the game, so no path of the build
-// machine is read at run time.
+// The game's faces, copied by the build from their Debian font packages into its data.
 enum class FontFace { Rounded, RoundedBold, Festive }; // Comfortaa, Comfortaa Bold, Lobster Two
 
-// The folders searched for the face files, in order; the build's own font folder until set.
+// The folders the faces' files are looked for in, the first that has one wins. By default the
+// build's; the game sets them from its data roots before it draws anything, so an installed or
+// packed copy needs no folder of the machine it was built on. Setting other folders forgets the
+// faces found (or missed) so far, and reports any face they lack at once; fonts already handed
+// out live on.
 void setFontFolders(std::vector<std::filesystem::path> folders);
+const std::vector<std::filesystem::path>& fontFolders();
 
-// Where a face's file lives; nullopt (and an error line naming the file and its package) when
-// no folder has it.
+// Where a face's file lives; nullopt when no font folder has it, with an error line naming the
+// file and its package the first time.
 std::optional<std::string> fontFile(FontFace face);
 
 // One baked glyph, in pixels at the font's bake size. Box offsets are from the pen position on

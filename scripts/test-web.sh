@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the libraries of the web build when they changed, then the browser game and the test
+# programs (the `web` preset, emscripten), and runs the tests in node.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/web-deps.sh
+cmake --preset web >/dev/null
+cmake --build --preset web
+cmake --build --preset web-node
+ctest --preset web-node
