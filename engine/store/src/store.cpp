@@ -33,7 +33,7 @@ const std::filesystem::path& Store::file() const {
 }
 
 bool Store::setInt(std::string_view key, int value) {
-    return m_connection->putInt(key, value);
+    return committed(m_connection->putInt(key, value));
 }
 
 bool Store::setFloat(std::string_view key, float value) {
@@ -41,11 +41,11 @@ bool Store::setFloat(std::string_view key, float value) {
         logError(fmt::format("store: could not save \"{}\" (NaN is not a storable number)", key));
         return false;
     }
-    return m_connection->putReal(key, value);
+    return committed(m_connection->putReal(key, value));
 }
 
 bool Store::setString(std::string_view key, std::string_view value) {
-    return m_connection->putText(key, value);
+    return committed(m_connection->putText(key, value));
 }
 
 int Store::getInt(std::string_view key, int fallback) const {
@@ -69,11 +69,11 @@ bool Store::hasKey(std::string_view key) const {
 }
 
 bool Store::deleteKey(std::string_view key) {
-    return m_connection->remove(key);
+    return committed(m_connection->remove(key));
 }
 
 bool Store::deleteAll() {
-    return m_connection->removeAll();
+    return committed(m_connection->removeAll());
 }
 
 std::vector<StoreEntry> Store::entries() const {
@@ -81,6 +81,11 @@ std::vector<StoreEntry> Store::entries() const {
     for (auto& [key, value] : m_connection->all())
         out.push_back(store_detail::describe(std::move(key), value));
     return out;
+}
+
+bool Store::committed(bool ok) {
+    if (ok && m_commitHook) m_commitHook();
+    return ok;
 }
 
 Store* Store::current() {

@@ -160,6 +160,23 @@ TEST_P(StoreValues, NanIsRefusedAndTheOldValueKept) {
     EXPECT_EQ(store->getFloat("TIMESPAN_OFFSET_MINUTES"), 30.0f);
 }
 
+TEST_P(StoreValues, CommitHookRunsOnceForEachCommittedWrite) {
+    int commits = 0;
+    store->setCommitHook([&] { ++commits; });
+    EXPECT_TRUE(store->setInt("A", 1));
+    EXPECT_TRUE(store->setFloat("B", 2.5f));
+    EXPECT_TRUE(store->setString("C", "three"));
+    EXPECT_TRUE(store->deleteKey("A"));
+    EXPECT_TRUE(store->deleteKey("NEVER_SET"));
+    EXPECT_EQ(commits, 5);
+    EXPECT_FALSE(store->setFloat("B", std::nanf("")));
+    (void)store->getFloat("B");
+    (void)store->entries();
+    EXPECT_EQ(commits, 5);
+    EXPECT_TRUE(store->deleteAll());
+    EXPECT_EQ(commits, 6);
+}
+
 TEST(StoreFile, ValuesSurviveReopening) {
     TempDir dir;
     LogCapture log;
@@ -237,6 +254,8 @@ TEST_F(StoreWriteFailure, EveryWriteReportsAndChangesNothing) {
         {"deleteKey", [](Store& s) { return s.deleteKey("NAME"); }},
         {"deleteAll", [](Store& s) { return s.deleteAll(); }},
     };
+    int commits = 0;
+    store->setCommitHook([&] { ++commits; });
     for (const auto& [name, write] : writes) {
         SCOPED_TRACE(name);
         LogCapture log;
@@ -244,10 +263,12 @@ TEST_F(StoreWriteFailure, EveryWriteReportsAndChangesNothing) {
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_THAT(log.errors[0], HasSubstr(file.string()));
     }
+    EXPECT_EQ(commits, 0);
     sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
     EXPECT_EQ(store->getInt("GAME_TETRIS"), 120);
     EXPECT_EQ(store->getString("NAME"), "Elf");
     EXPECT_TRUE(store->setInt("GAME_TETRIS", 200));
+    EXPECT_EQ(commits, 1);
 }
 
 } // namespace

@@ -128,7 +128,10 @@ bool Sdl2Platform::openWindow(const WindowOptions& options) {
         logError(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    // In a browser the page sizes the canvas to the screen, and a phone's may be smaller.
     if (options.resizable) SDL_SetWindowMinimumSize(m->window, options.minimumSize.x, options.minimumSize.y);
+#endif
     m->context = SDL_GL_CreateContext(m->window);
     if (!m->context) {
         logError(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());

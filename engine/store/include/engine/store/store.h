@@ -13,6 +13,7 @@
 //
 // A Store is used from one thread at a time.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,11 +77,17 @@ public:
     // Every key, sorted by its bytes.
     std::vector<StoreEntry> entries() const;
 
+    // Runs after every write that committed, never after a refused or failed one: where the
+    // platform keeps files in memory, this is when they are copied to lasting storage.
+    void setCommitHook(std::function<void()> hook) { m_commitHook = std::move(hook); }
+
     class Connection;
 
 private:
     explicit Store(std::unique_ptr<Connection> connection);
+    bool committed(bool ok);
     std::unique_ptr<Connection> m_connection;
+    std::function<void()> m_commitHook;
 };
 
 } // namespace yb
