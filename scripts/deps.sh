@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Yulebox builds and runs with. As root it installs them;
-# otherwise it prints the one apt-get line to run and stops.
+# Installs the Debian packages Yulebox builds and runs with, and any named on the command line.
+# As root it installs them; otherwise it prints the one apt-get line to run and stops.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
     librsvg2-bin fonts-comfortaa fonts-lobster
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth python3
+    "$@"
 )
 
 missing=()
