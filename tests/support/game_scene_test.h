@@ -166,6 +166,15 @@ protected:
         body.setVelocity(velocity);
         return body;
     }
+    // An object not yet alive with a trigger box of `size`: add the component that reacts to what
+    // enters it, then bring it to life.
+    SceneObject& makeTriggerBox(const std::string& name, glm::vec3 size) {
+        auto& object = world.createObject(name, nullptr, false);
+        auto& trigger = object.addComponent<BoxCollider>();
+        trigger.setTrigger(true);
+        trigger.setSize(size);
+        return object;
+    }
     // A feedback effect on `object` with one particle effect that waits to be played; with
     // `unparent` it detaches on play, so it outlives its owner.
     static SpecialEffect& addEffect(SceneObject& object, bool unparent) {

@@ -200,10 +200,7 @@ TEST_F(GapTest, AKnockSendsTheBodyStraightAwayFromThePaddlesCentreWhateverItsSpe
 TEST_F(GapTest, AGoalScoresItsPointsForEveryCookieThatEntersIt) {
     auto& mode = makeMode();
     startThroughMenu(mode);
-    auto& box = world.createObject("Jar", nullptr, false);
-    auto& trigger = box.addComponent<BoxCollider>();
-    trigger.setTrigger(true);
-    trigger.setSize({2, 1, 1});
+    auto& box = makeTriggerBox("Jar", {2, 1, 1});
     box.addComponent<GapGoal>().m_iScore = 3;
     world.bringToLife(box);
     frame();

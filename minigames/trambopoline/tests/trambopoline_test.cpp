@@ -149,10 +149,7 @@ TEST_F(TrambopolineTest, ABodyFallingInIsBouncedAlongTheTrampolinesUpDirection) 
 TEST_F(TrambopolineTest, EachBodyInTheCatchBoxScoresTwoAndVanishesAndMissesCountNothing) {
     auto& mode = makeMode();
     startThroughMenu(mode);
-    auto& box = world.createObject("Catch Box", nullptr, false);
-    auto& trigger = box.addComponent<BoxCollider>();
-    trigger.setTrigger(true);
-    trigger.setSize({2, 1, 1});
+    auto& box = makeTriggerBox("Catch Box", {2, 1, 1});
     box.addComponent<TrambopolineCatchBox>();
     world.bringToLife(box);
     frame();
