@@ -106,9 +106,7 @@ std::optional<double> DateTimeHelper::webSeconds(std::string_view answer) {
     const std::size_t cut = s_strFBPre.size() + s_strFBPost.size();
     if (answer.size() <= cut) return std::nullopt;
     const std::string_view middle = answer.substr(s_strFBPre.size(), answer.size() - cut);
-    const auto seconds = parseNumber<double>(middle);
-    if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
-    return seconds;
+    return parseFiniteDouble(middle);
 }
 
 } // namespace yb

@@ -1,25 +1,9 @@
 #include "numbers.h"
 
-#include "engine/core/numbers.h"
-
 #include <cmath>
 #include <limits>
 
 namespace yb::detail {
-
-std::optional<std::int64_t> parseInteger(std::string_view text) {
-    return parseNumber<std::int64_t>(text);
-}
-
-std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
-    return parseNumber<std::uint64_t>(text);
-}
-
-std::optional<double> parseDecimal(std::string_view text) {
-    const auto value = parseNumber<double>(text);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
-}
 
 std::int64_t framesStartingBefore(double t, double dt) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();

@@ -2,6 +2,8 @@
 
 #include "numbers.h"
 
+#include "engine/core/numbers.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ struct OptionRule {
 };
 
 std::string nonNegativeInteger(std::string_view value, std::int64_t& out) {
-    const auto n = detail::parseInteger(value);
+    const auto n = parseNumber<std::int64_t>(value);
     if (!n) return fmt::format("'{}' is not a whole number", value);
     if (*n < 0) return fmt::format("{} is negative", *n);
     out = *n;
@@ -30,7 +32,7 @@ std::string nonNegativeInteger(std::string_view value, std::int64_t& out) {
 }
 
 std::string nonNegativeSeconds(std::string_view value, double& out) {
-    const auto s = detail::parseDecimal(value);
+    const auto s = parseFiniteDouble(value);
     if (!s) return fmt::format("'{}' is not a number of seconds", value);
     if (*s < 0.0) return fmt::format("{} is negative", value);
     out = *s;
@@ -54,14 +56,14 @@ const std::array<OptionRule, 13> kOptions = {{
      [](Options& o, std::string_view v) { return nonNegativeSeconds(v, o.seconds.emplace()); }},
     {"--dt", true,
      [](Options& o, std::string_view v) {
-         const auto dt = detail::parseDecimal(v);
+         const auto dt = parseFiniteDouble(v);
          if (!dt || *dt <= 0.0) return fmt::format("'{}' is not a positive number of seconds", v);
          o.dt = *dt;
          return std::string{};
      }},
     {"--seed", true,
      [](Options& o, std::string_view v) {
-         o.seed = detail::parseUnsigned(v);
+         o.seed = parseNumber<std::uint64_t>(v);
          return o.seed ? std::string{} : fmt::format("'{}' is not a whole number from 0", v);
      }},
     {"--data-dir", true,
@@ -93,7 +95,7 @@ const std::array<OptionRule, 13> kOptions = {{
      }},
     {"--at-frame", true,
      [](Options& o, std::string_view v) {
-         const auto n = detail::parseInteger(v);
+         const auto n = parseNumber<std::int64_t>(v);
          if (!n || *n < 1) return fmt::format("'{}' is not a frame number from 1", v);
          o.atFrame = *n;
          return std::string{};
@@ -101,8 +103,8 @@ const std::array<OptionRule, 13> kOptions = {{
     {"--screen", true,
      [](Options& o, std::string_view v) {
          const auto x = v.find('x');
-         const auto w = detail::parseInteger(v.substr(0, x));
-         const auto h = x == std::string_view::npos ? std::nullopt : detail::parseInteger(v.substr(x + 1));
+         const auto w = parseNumber<std::int64_t>(v.substr(0, x));
+         const auto h = x == std::string_view::npos ? std::nullopt : parseNumber<std::int64_t>(v.substr(x + 1));
          if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
              return fmt::format("'{}' is not a screen size like 720x1280", v);
          o.screen = {static_cast<int>(*w), static_cast<int>(*h)};
@@ -192,7 +194,7 @@ std::optional<std::int64_t> parseUtcTime(std::string_view text) {
         if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
     }
     const auto field = [text](std::size_t at, std::size_t length) {
-        return static_cast<int>(*detail::parseInteger(text.substr(at, length)));
+        return static_cast<int>(*parseNumber<std::int64_t>(text.substr(at, length)));
     };
     using namespace std::chrono;
     const year_month_day date{year{field(0, 4)}, month{static_cast<unsigned>(field(5, 2))},

@@ -2,6 +2,8 @@
 
 #include "numbers.h"
 
+#include "engine/core/numbers.h"
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -109,7 +111,7 @@ public:
     std::optional<float> number(std::size_t i, std::string_view what) {
         const auto text = word(i, what);
         if (!text) return std::nullopt;
-        const auto value = detail::parseDecimal(*text);
+        const auto value = parseFiniteDouble(*text);
         if (!value || !std::isfinite(static_cast<float>(*value))) {
             fail(fmt::format("{} must be a number, found '{}'", what, shown(*text)));
             return std::nullopt;
@@ -174,7 +176,7 @@ std::optional<script::Action> parseKey(Args& args) {
 std::optional<script::Action> parseTouch(Args& args) {
     const auto idText = args.word(0, "the finger id");
     if (!idText) return std::nullopt;
-    const auto id = detail::parseInteger(*idText);
+    const auto id = parseNumber<std::int64_t>(*idText);
     if (!id || *id < 0) {
         args.fail(fmt::format("the finger id must be a whole number from 0, found '{}'", shown(*idText)));
         return std::nullopt;
@@ -307,7 +309,7 @@ LineOutcome parseLine(std::string_view line, int number) {
     if (std::string problem = tokenize(line, tokens); !problem.empty()) return {std::nullopt, problem};
     if (tokens.empty()) return {};
 
-    const auto time = tokens[0].quoted ? std::nullopt : detail::parseDecimal(tokens[0].text);
+    const auto time = tokens[0].quoted ? std::nullopt : parseFiniteDouble(tokens[0].text);
     if (!time || *time < 0.0) {
         return {std::nullopt, fmt::format("a line starts with its time in seconds from 0, found '{}'",
                                           shown(tokens[0].text))};

@@ -29,8 +29,8 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 double number(std::string_view s) {
-    const auto v = yb::parseNumber<double>(s);
-    if (!v || !std::isfinite(*v)) throw Fault{"'" + std::string(s) + "' is not a number"};
+    const auto v = yb::parseFiniteDouble(s);
+    if (!v) throw Fault{"'" + std::string(s) + "' is not a number"};
     return *v;
 }
 

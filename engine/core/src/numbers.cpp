@@ -67,4 +67,10 @@ std::optional<double> parseDouble(std::string_view text) { return parseReal<doub
 
 std::optional<float> parseFloat(std::string_view text) { return parseReal<float>(text, std::strtof); }
 
+std::optional<double> parseFiniteDouble(std::string_view text) {
+    const auto value = parseDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
 } // namespace yb

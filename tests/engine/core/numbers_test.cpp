@@ -75,6 +75,14 @@ TEST(Numbers, NotANumberIsReadAsSuch) {
     }
 }
 
+TEST(Numbers, AFiniteReadingRefusesInfinityAndNotANumber) {
+    EXPECT_EQ(parseFiniteDouble("-1.5e2"), -150.0);
+    for (const char* text : {"inf", "-infinity", "nan", "1e999", ""}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseFiniteDouble(text), std::nullopt);
+    }
+}
+
 TEST(Numbers, OnlyThePartOfAViewIsRead) {
     const std::string_view text = "2.25e1junk";
     EXPECT_EQ(parseNumber<double>(text.substr(0, 6)), 22.5);

@@ -13,6 +13,8 @@ namespace yb {
 
 std::optional<double> parseDouble(std::string_view text);
 std::optional<float> parseFloat(std::string_view text);
+// A real number only ("1.5", "-2", "3e-2"): "inf" and "nan" are refused.
+std::optional<double> parseFiniteDouble(std::string_view text);
 
 template <class T> std::optional<T> parseNumber(std::string_view text) {
     if constexpr (std::same_as<T, double>) {
