@@ -7,28 +7,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten node-acorn dpkg-dev build-essential cmake ninja-build tcl googletest)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+# The native packages too: the web build's data is made by the host's rsvg-convert and oggenc.
+scripts/deps.sh emscripten node-acorn dpkg-dev tcl googletest
 # apt-get source needs a deb-src entry; ours mirrors the Debian entries already there, less the
 # security archive, whose mirror serves no sources.
 src_list=/etc/apt/sources.list.d/yulebox-deb-src.sources
 have_src() { grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; }
-if [ ${#missing[@]} -gt 0 ] || ! have_src; then
+if ! have_src; then
     if [ "$(id -u)" -ne 0 ]; then
-        echo "The web build needs these Debian packages and a deb-src entry. Run as root:"
+        echo "The web build needs a deb-src entry for apt-get source. Run as root:"
         echo "  sudo $0"
         exit 1
     fi
-    if ! have_src; then
-        awk -v RS= -v ORS='\n\n' '!/-security/' /etc/apt/sources.list.d/debian.sources |
-            sed 's/^Types: deb$/Types: deb-src/' >"$src_list"
-    fi
-    export DEBIAN_FRONTEND=noninteractive
+    awk -v RS= -v ORS='\n\n' '!/-security/' /etc/apt/sources.list.d/debian.sources |
+        sed 's/^Types: deb$/Types: deb-src/' >"$src_list"
     apt-get update -qq
-    [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq "${missing[@]}"
 fi
 
 export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
