@@ -6,13 +6,20 @@ namespace yb {
 
 // --- GameObjectExtensions --------------------------------------------------------------------
 
-void GameObjectExtensions::place(SceneObject& _clone, Transform* _transParent, std::string _strName,
+SceneObject& GameObjectExtensions::take(Pool& _pool, Transform* _transParent, std::string_view _strName,
+                                       std::optional<glm::vec3> _v3Pos, std::optional<glm::quat> _quat) {
+    SceneObject& clone = _pool.take();
+    place(clone, _transParent, _strName, _v3Pos, _quat);
+    return clone;
+}
+
+void GameObjectExtensions::place(SceneObject& _clone, Transform* _transParent, std::string_view _strName,
                                  std::optional<glm::vec3> _v3Pos, std::optional<glm::quat> _quat) {
     Transform& t = _clone.transform();
     t.setPosition(_v3Pos.value_or(glm::vec3(0.0f)));
     t.setRotation(_quat.value_or(glm::quat(1, 0, 0, 0)));
     t.setParent(_transParent, true);
-    _clone.setName(std::move(_strName));
+    _clone.setName(_strName);
 }
 
 // --- Spawnable -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 //
 // Sections: GameObjectExtensions · Spawnable · Spawner · SpawnObject · Instantiator.
 #include "engine/core/log.h"
+#include "engine/core/pool.h"
 #include "engine/particles/particle_system.h"
 #include "engine/audio/clip.h"
 #include "engine/ui/tween.h"
@@ -38,6 +39,11 @@ struct GameObjectExtensions {
         return instantiate(_go, _prefab, _transParent, objectOf(*_prefab).name() + "(Clone)", _v3Pos, _quat);
     }
 
+    // The same from `_pool`: a parked clone made like new when there is one (see
+    // engine/core/pool.h), else a new clone; the creation or enable steps run before it is placed.
+    static SceneObject& take(Pool& _pool, Transform* _transParent, std::string_view _strName,
+                             std::optional<glm::vec3> _v3Pos = {}, std::optional<glm::quat> _quat = {});
+
     // The T on a template's root object; nullptr for no template, an empty one or one without a T.
     template <class T>
     static T* rootComponent(const Res<Template>& _tpl) {
@@ -59,7 +65,7 @@ private:
     static SceneObject& objectOf(SceneObject& _o) { return _o; }
     static SceneObject& objectOf(const Component& _c) { return _c.object(); }
     static const SceneObject& objectOf(const SceneObject& _o) { return _o; }
-    static void place(SceneObject& _clone, Transform* _transParent, std::string _strName,
+    static void place(SceneObject& _clone, Transform* _transParent, std::string_view _strName,
                       std::optional<glm::vec3> _v3Pos, std::optional<glm::quat> _quat);
 };
 
@@ -70,7 +76,7 @@ T* GameObjectExtensions::instantiate(const Component*, const T* _prefab, Transfo
     if (!_prefab) return nullptr;
     World& world = objectOf(*_prefab).world();
     T* clone = &world.instantiate(*_prefab);
-    place(objectOf(*clone), _transParent, std::move(_strName), _v3Pos, _quat);
+    place(objectOf(*clone), _transParent, _strName, _v3Pos, _quat);
     return clone;
 }
 

@@ -282,6 +282,16 @@ TEST(GameObjectExtensions, ClonesArePlacedNamedAndParented) {
     EXPECT_EQ(glm::vec3(-9, 2, 3), named->transform().localPosition());
 
     EXPECT_EQ(nullptr, GameObjectExtensions::instantiate<SceneObject>(nullptr, nullptr, nullptr));
+
+    // From a pool, placed the same way, new or reused.
+    Pool pool(w, *tpl);
+    for (int round = 0; round < 2; ++round) {
+        SceneObject& taken = GameObjectExtensions::take(pool, &parent.transform(), "Star", glm::vec3(1, 2, 3));
+        EXPECT_EQ("Star", taken.name());
+        EXPECT_EQ(&parent, taken.parent());
+        EXPECT_EQ(glm::vec3(1, 2, 3), taken.transform().position());
+        pool.give(taken);
+    }
 }
 
 TEST(Instantiator, ClonesItsTemplateUnderItself) {
