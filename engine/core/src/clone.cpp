@@ -211,7 +211,9 @@ static bool pairUp(const SceneObject& src, SceneObject& dst, CopyScratch& s) {
     if (from.size() != to.size() || src.children().size() != dst.children().size()) return false;
     s.remap.emplace_back(&src, &dst);
     for (std::size_t i = 0; i < from.size(); ++i) {
-        if (typeid(*from[i]) != typeid(*to[i])) return false;
+        const Component& a = *from[i];
+        const Component& b = *to[i];
+        if (typeid(a) != typeid(b)) return false;
         s.remap.emplace_back(from[i].get(), to[i].get());
         s.pairs.push_back({from[i].get(), to[i].get()});
     }
