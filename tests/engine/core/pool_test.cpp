@@ -1,4 +1,4 @@
-#include "counting_new.h"
+#include "support/counting_new.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +83,13 @@ TEST_F(PoolFixture, TakingAndGivingAgainAllocatesNothing) {
     Pool pool(w, *tpl.root);
     pool.give(pool.take()); // the first round makes the clone and grows the lists
     pool.give(pool.take());
-    const long before = allocationsSoFar();
+    const auto before = allocationsSoFar();
     for (int i = 0; i < 100; ++i) {
         SceneObject& o = pool.take();
         o.getComponent<Probe>()->tag = "rung, with a tag as long as the first one";
         pool.give(o);
     }
-    EXPECT_EQ(allocationsSoFar() - before, 0);
+    EXPECT_EQ(allocationsSoFar() - before, 0u);
 }
 
 TEST_F(PoolFixture, ACloneThatChangedShapeOrWentWithTheSceneIsReplaced) {
