@@ -5,7 +5,9 @@
 #   rasterise.sh RSVG_CONVERT PNGQUANT OPTIPNG SVG PNG
 set -euo pipefail
 rsvg=$1 pngquant=$2 optipng=$3 svg=$4 png=$5
-full=$png.full.png
+# The full-colour picture is made outside the data folder, which is installed as it stands.
+full=$(mktemp --suffix=.png)
+trap 'rm -f "$full"' EXIT
 mkdir -p "$(dirname "$png")"
 "$rsvg" --format=png -o "$full" "$svg"
 # pngquant declines (98: it came out larger, 99: below the quality floor) where a palette would
@@ -13,8 +15,8 @@ mkdir -p "$(dirname "$png")"
 status=0
 "$pngquant" --quality 90-100 --speed 1 --strip --skip-if-larger --force --output "$png" "$full" || status=$?
 case $status in
-    0) rm "$full" ;;
-    98 | 99) mv "$full" "$png" ;;
-    *) rm -f "$full"; exit "$status" ;;
+    0) ;;
+    98 | 99) cp "$full" "$png" ;;
+    *) exit "$status" ;;
 esac
 "$optipng" -quiet -o2 -strip all "$png"
