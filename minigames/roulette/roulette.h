@@ -82,7 +82,9 @@ private:
     // Clone _iMember of _iCategory at _at; later categories take the base's world scale.
     SceneObject* clonePart(int _iCategory, int _iMember, const Transform& _at, Transform* _transBase) const;
     void show(int _iIndex, bool _bShow);
-    static void destroyAll(std::vector<Ref<SceneObject>>& _li);
+    // Back to the category that cloned it, for reuse.
+    void giveBack(SceneObject& _part);
+    void giveBackAll(std::vector<Ref<SceneObject>>& _li);
 };
 
 } // namespace yb
