@@ -65,6 +65,17 @@ bool RouletteCategory::giveBack(SceneObject& _part) {
     return true;
 }
 
+void RouletteCategory::prepareParts(int _iParts) {
+    std::vector<SceneObject*> parts;
+    for (const auto& member : m_arCategoryObjects) {
+        if (!member || !member->root) continue;
+        Pool& pool = poolOf(member->root);
+        parts.clear();
+        for (int i = 0; i < _iParts; ++i) parts.push_back(&pool.take()); // parked ones first
+        for (SceneObject* part : parts) pool.give(*part);
+    }
+}
+
 Pool& RouletteCategory::poolOf(const std::shared_ptr<SceneObject>& _original) {
     for (auto& p : m_pools)
         if (p.original == _original) return *p.pool;

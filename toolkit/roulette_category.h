@@ -44,6 +44,9 @@ public:
     // to it still lead to it, inactive. false, with nothing done, for any other object (one
     // given back already or cloned elsewhere).
     bool giveBack(SceneObject& _part);
+    // Parks _iParts parts of every member ahead of play, so that a game never showing more of
+    // one member at once takes parked parts only. Parts already parked count.
+    void prepareParts(int _iParts);
 
 private:
     struct MemberPool {

@@ -40,6 +40,9 @@ void GameModeRoulette::onCreate() {
 
 void GameModeRoulette::initGame() {
     GameModeHighscore::initGame();
+    // A member shows at most twice at once: in the target, and in the roulette or the copy.
+    for (int i = 0; i < iCategories(); ++i)
+        if (RouletteCategory* cat = category(i)) cat->prepareParts(2);
     generateTemplate();
 }
 

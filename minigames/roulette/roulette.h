@@ -54,7 +54,8 @@ public:
     void visit(FieldVisitor& v) override;
     // Also checks the scene: two placement points and exactly four categories.
     void onCreate() override;
-    // Also draws the first target and starts the roulette of the first category.
+    // Also readies the parts play needs, draws the first target and starts the roulette of the
+    // first category.
     void initGame() override;
     // Also stops the roulette on a tap that the menu does not take.
     void gameUpdate() override;
