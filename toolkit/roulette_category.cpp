@@ -21,8 +21,8 @@ void RouletteCategory::onCreate() {
 }
 
 void RouletteCategory::shuffle() {
-    // In place, as drawing from the members left: place p takes a random one of those from p
-    // on, and the others keep their order.
+    // In place, so a new figure copies no list: place p takes a random one of the members from
+    // p on, and the rest keep their order.
     m_arCatObjectsShuffled = m_arCategoryObjects;
     Random& random = world().random();
     const auto first = m_arCatObjectsShuffled.begin();
