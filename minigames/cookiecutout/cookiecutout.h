@@ -67,8 +67,9 @@ public:
     float m_fLayerLift = 0.0f;
     Ref<SpecialEffect> m_effectClean;   // played where a clean cut lands; may be absent
     Ref<SpecialEffect> m_effectOverlap; // played where an overlapping cut lands; may be absent
-    // Cookies cloned ahead at creation, so play cuts without cloning: a dough covered twice over.
-    int m_iCookiesAhead = 64;
+    // Cookies cloned ahead at creation, so play cuts without cloning: about what a fast tapper
+    // cuts in a round.
+    int m_iCookiesAhead = 96;
 
     void visit(FieldVisitor& v) override;
     // Takes the parking place from where the preview stands and clones the cookies ahead.
