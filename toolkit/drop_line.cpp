@@ -10,7 +10,29 @@ namespace {
 
 const SceneObject* rootOf(const Res<Template>& _tpl) { return _tpl && _tpl->root ? _tpl->root.get() : nullptr; }
 
+// Enough for the clones that leave in one frame, so that leaving never allocates in play.
+constexpr std::size_t kLeavingAtOnce = 16;
+
 } // namespace
+
+DropPool::DropPool(World& _world, const SceneObject& _original, std::size_t _iReady)
+    : m_pool(_world, _original), m_strName(_original.name() + "(Clone)") {
+    m_arLeaving.reserve(std::max(_iReady, kLeavingAtOnce));
+    for (std::size_t i = 0; i < _iReady; ++i) m_arLeaving.emplace_back(&m_pool.take());
+    settle();
+}
+
+SceneObject& DropPool::take(glm::vec3 _v3Pos) {
+    return GameObjectExtensions::take(m_pool, nullptr, m_strName, _v3Pos, glm::quat(1, 0, 0, 0));
+}
+
+void DropPool::leave(SceneObject& _clone) { m_arLeaving.emplace_back(&_clone); }
+
+void DropPool::settle() {
+    for (auto& clone : m_arLeaving)
+        if (clone) m_pool.give(*clone);
+    m_arLeaving.clear();
+}
 
 void measureDropLine(const BoxCollider& _box, glm::vec3& _v3Left, float& _fWidth) {
     const Transform& t = _box.object().transform();
