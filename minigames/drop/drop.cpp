@@ -82,7 +82,7 @@ glm::vec3 Catcher::v3Progress() const {
 }
 
 void Catcher::onFrame() {
-    // A handle to a present taken back still leads to it.
+    // A present taken back leaves the load: a handle still leads to it, and it may hang again.
     std::erase_if(m_liDroppable, [](const Ref<Droppable>& d) { return d && !d->object().activeInHierarchy(); });
     const glm::vec3 progress = v3Progress();
     if (progress.x >= 1.0f && progress.y >= 1.0f && progress.z >= 1.0f) {

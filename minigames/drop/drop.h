@@ -98,7 +98,7 @@ public:
     void onAfterFrame() override;
 
 private:
-    std::optional<DropPool> m_pool; // made at the first present, when the template is known
+    std::optional<DropPool> m_pool; // made with the first present; absent without a usable template
 };
 
 // --- DropDrain -------------------------------------------------------------------------------
