@@ -70,6 +70,11 @@ void Spawnable::setUp() {
 
 void Spawnable::renew() {
     m_spawnCallback.clear();
+    // A tween's clock is not a field: a reused clone's would still stand where play left it.
+    // The appearance goes last, so the clone shows its start as a new one does.
+    for (auto* tweens : {&m_arTweensDespawn, &m_arTweens})
+        for (auto& t : *tweens)
+            if (t) t->resetToBeginning();
     setUp();
 }
 
