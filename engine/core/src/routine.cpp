@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 
 #include <exception>
-#include <iterator>
+#include <bit>
 #include <new>
 
 namespace yb {
@@ -14,8 +14,15 @@ namespace {
 // play (a blink, a pop, a fade), mostly from the same few functions, so the frames needed settle
 // quickly. Frames above the largest class go to the heap. The world runs on one thread, so the
 // pool does not lock.
-constexpr std::size_t kFrameClasses[] = {64, 128, 256, 512, 1024, 2048, 4096};
-constexpr std::size_t kClassCount = std::size(kFrameClasses);
+//
+// Small frames are rounded as finely as the heap rounds them, so sequences sit as densely in memory
+// as heap frames would (a frame-wide walk over many of them is sensitive to it); larger ones by
+// powers of two.
+constexpr std::size_t kStep = 8;
+constexpr std::size_t kSmallLimit = 512;
+constexpr std::size_t kLargest = 4096;
+constexpr std::size_t kSmallClasses = kSmallLimit / kStep;
+constexpr std::size_t kClassCount = kSmallClasses + std::countr_zero(kLargest / kSmallLimit);
 
 struct FreeFrame {
     FreeFrame* next;
@@ -44,9 +51,13 @@ FramePoolRelease releaseAtExit;
 
 // The size class of a frame, or kClassCount when it is too large for one.
 std::size_t frameClass(std::size_t size) {
-    std::size_t c = 0;
-    while (c < kClassCount && kFrameClasses[c] < size) ++c;
-    return c;
+    if (size <= kSmallLimit) return size == 0 ? 0 : (size - 1) / kStep;
+    if (size > kLargest) return kClassCount;
+    return kSmallClasses - 1 + std::countr_zero(std::bit_ceil(size) / kSmallLimit);
+}
+
+std::size_t classSize(std::size_t c) {
+    return c < kSmallClasses ? (c + 1) * kStep : kSmallLimit << (c - kSmallClasses + 1);
 }
 
 } // namespace
@@ -59,7 +70,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         return f;
     }
     // ::operator new aligns for any ordinary type, as a frame from the heap would be.
-    return ::operator new(kFrameClasses[c]);
+    return ::operator new(classSize(c));
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

@@ -547,16 +547,17 @@ void World::resumeRoutines() {
         if (!t.stopped && !t.owner->object().isBeingDestroyed() && waitIsOver(t)) resume(t);
     }
     // Ended sequences leave in order; their tasks are kept for the next sequences started.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_tasks.size(); ++i) {
-        if (m_tasks[i]->stopped && !m_tasks[i]->root) {
-            *m_tasks[i] = RoutineTask{};
-            m_spareTasks.push_back(std::move(m_tasks[i]));
-        } else if (kept++ != i) {
-            m_tasks[kept - 1] = std::move(m_tasks[i]);
+    auto ended = [](const std::unique_ptr<RoutineTask>& t) { return t->stopped && !t->root; };
+    auto out = std::find_if(m_tasks.begin(), m_tasks.end(), ended);
+    for (auto it = out; it != m_tasks.end(); ++it) {
+        if (ended(*it)) {
+            **it = RoutineTask{};
+            m_spareTasks.push_back(std::move(*it));
+        } else {
+            *out++ = std::move(*it);
         }
     }
-    m_tasks.resize(kept);
+    m_tasks.erase(out, m_tasks.end());
 }
 
 } // namespace yb
