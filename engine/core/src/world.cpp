@@ -361,8 +361,13 @@ void World::tearDown(SceneObject& o) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_created) unregisterBehaviour(*b);
     }
     o.m_destroyed = true;
-    auto children = o.m_children; // onDestroy may have touched the list
-    for (auto& child : children) tearDown(*child);
+    // The children as they are now: their teardown may touch the list. They wait on a stack the
+    // nested teardowns share, so tearing down allocates nothing once the stack has grown.
+    const std::size_t from = m_tearDownStack.size();
+    m_tearDownStack.insert(m_tearDownStack.end(), o.m_children.begin(), o.m_children.end());
+    const std::size_t to = m_tearDownStack.size();
+    for (std::size_t i = from; i < to; ++i) tearDown(*m_tearDownStack[i]);
+    m_tearDownStack.resize(from);
 }
 
 void World::destroyNow(SceneObject& o) {

@@ -1,3 +1,4 @@
+#include "heap_count.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,27 @@ TEST(Lifecycle, DestroyingAParentTakesTheSubtree) {
     EXPECT_FALSE(c);
     EXPECT_EQ(j.back(), "c:destroy");
     EXPECT_EQ(w.behaviourCount(), 0u);
+}
+
+// Games destroy spawned trees all through play; taking one down must not allocate.
+TEST(Lifecycle, DestroyingATreeAllocatesNothing) {
+    World w;
+    auto tree = [&w] {
+        SceneObject& root = w.createObject("root");
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& branch = w.createObject("branch", &root.transform());
+            branch.addComponent<Hookless>();
+            for (int k = 0; k < 3; ++k) w.createObject("leaf", &branch.transform());
+        }
+        return &root;
+    };
+    SceneObject* first = tree();
+    SceneObject* second = tree();
+    w.destroy(*first);
+    const std::size_t before = heapAllocations();
+    w.destroy(*second);
+    EXPECT_EQ(heapAllocations() - before, 0u);
+    EXPECT_TRUE(w.roots().empty());
 }
 
 TEST(Lifecycle, AddingAComponentToAnActiveObjectCreatesItAtOnce) {

@@ -270,6 +270,7 @@ private:
     std::vector<std::unique_ptr<RoutineTask>> m_spareTasks; // ended, kept for reuse
     std::vector<Ref<SceneObject>> m_pendingObjects;
     std::vector<Ref<Component>> m_pendingComponents;
+    std::vector<std::shared_ptr<SceneObject>> m_tearDownStack; // children waiting for tearDown
 
     std::unique_ptr<SceneSource> m_sceneSource;
     std::string m_sceneName;
