@@ -8,10 +8,8 @@
 #include "engine/ui/root.h"
 #include "engine/ui/widget.h"
 
-#include <fmt/format.h>
 #include <glm/common.hpp>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -41,10 +39,12 @@ Component* firstActiveComponent(World& world, std::string_view typeName) {
 
 // --- Where a tap lands ----------------------------------------------------------------------------
 
-// A screen pixel for a tap, or what keeps the object from being tapped.
+// A screen pixel for a tap, or what keeps the object from being tapped. Problems are fixed
+// text (the off-screen pixel is added when the line is logged): a tap costs no allocation.
 struct TapPoint {
     glm::vec2 pixel{0.0f};
-    std::string problem; // empty when the pixel is good
+    std::string_view problem; // empty when the pixel is good
+    bool offScreen = false;
 };
 
 bool inside(glm::vec2 pixel, glm::vec2 origin, glm::vec2 size) {
@@ -54,27 +54,27 @@ bool inside(glm::vec2 pixel, glm::vec2 origin, glm::vec2 size) {
 
 TapPoint onScreen(glm::vec2 pixel, glm::vec2 origin, glm::vec2 size) {
     if (inside(pixel, origin, size)) return {pixel, {}};
-    return {pixel, fmt::format("is off the screen, at pixel ({:.1f}, {:.1f})", pixel.x, pixel.y)};
+    return {pixel, "is off the screen", true};
 }
 
 // The middle of what a finger would aim at: the object's colliders, else its origin.
 glm::vec3 aimPoint(const SceneObject& object) {
     std::optional<Bounds> box;
-    for (const Collider* c : object.getComponents<Collider>()) {
-        if (!c->enabled()) continue;
-        const Bounds b = c->bounds();
+    object.forEachComponent<Collider>([&](const Collider& c) {
+        if (!c.enabled()) return;
+        const Bounds b = c.bounds();
         box = box ? Bounds::fromMinMax(glm::min(box->min(), b.min()), glm::max(box->max(), b.max())) : b;
-    }
+    });
     return box ? box->center : object.transform().position();
 }
 
 // Under a UI root: the middle of the object's widget (else its origin) in that root's screen space.
 TapPoint uiTapPoint(const UiRoot& root, const SceneObject& object) {
-    const auto widgets = object.getComponents<Widget>();
-    const auto widget =
-        std::find_if(widgets.begin(), widgets.end(), [](const Widget* w) { return w->enabled(); });
-    const glm::vec3 at =
-        widget != widgets.end() ? (*widget)->worldPoint({0.5f, 0.5f}) : object.transform().position();
+    const Widget* widget = nullptr;
+    object.forEachComponent<Widget>([&](const Widget& w) {
+        if (!widget && w.enabled()) widget = &w;
+    });
+    const glm::vec3 at = widget ? widget->worldPoint({0.5f, 0.5f}) : object.transform().position();
     return onScreen(root.worldToScreen(at), glm::vec2(0.0f), root.screenSize());
 }
 
@@ -153,7 +153,7 @@ void ScriptPlayer::apply(const script::Tilt& e) {
 void ScriptPlayer::apply(const script::Click& e) {
     SceneObject* target = findActiveByNameOrPath(m_world, e.target);
     if (!target) {
-        logError(fmt::format("click: no active object \"{}\"", e.target));
+        logErrorf("click: no active object \"{}\"", e.target);
         return;
     }
     // Handles, not pointers: a press may destroy the object or its behaviours on the spot.
@@ -179,19 +179,24 @@ void ScriptPlayer::apply(const script::Swipe& e) {
 void ScriptPlayer::pressOn(std::string_view _verb, const std::string& _target, glm::vec2 _by) {
     const SceneObject* target = findActiveByNameOrPath(m_world, _target);
     if (!target) {
-        logError(fmt::format("{}: no active object \"{}\"", _verb, _target));
+        logErrorf("{}: no active object \"{}\"", _verb, _target);
         return;
     }
     auto& input = m_world.service<Input>();
     // A second press in the frame of a release would read as a press and a release at once.
     if (input.pointerHeld() || input.pointerReleased()) {
-        logError(fmt::format("{}: \"{}\" not {}: the pointer is down or came up in this frame", _verb, _target,
-                             _verb == "tap" ? "tapped" : "swiped"));
+        logErrorf("{}: \"{}\" not {}: the pointer is down or came up in this frame", _verb, _target,
+                  _verb == "tap" ? "tapped" : "swiped");
         return;
     }
     const TapPoint point = tapPoint(m_world, *target);
+    if (point.offScreen) {
+        logErrorf("{}: \"{}\" {}, at pixel ({:.1f}, {:.1f})", _verb, _target, point.problem, point.pixel.x,
+                  point.pixel.y);
+        return;
+    }
     if (!point.problem.empty()) {
-        logError(fmt::format("{}: \"{}\" {}", _verb, _target, point.problem));
+        logErrorf("{}: \"{}\" {}", _verb, _target, point.problem);
         return;
     }
     input.onPointerDown(point.pixel);
@@ -201,23 +206,23 @@ void ScriptPlayer::pressOn(std::string_view _verb, const std::string& _target, g
 
 void ScriptPlayer::apply(const script::Call& e) {
     Component* component = nullptr;
-    std::string where = e.object ? fmt::format("\"{}\"", *e.object) : std::string("*");
     if (e.object) {
         if (auto* target = findActiveByNameOrPath(m_world, *e.object))
             component = target->componentByTypeName(e.component);
         else {
-            logError(fmt::format("call: no active object {}", where));
+            logErrorf("call: no active object \"{}\"", *e.object);
             return;
         }
     } else {
         component = firstActiveComponent(m_world, e.component);
     }
     if (!component) {
-        logError(fmt::format("call: no {} on {}", e.component, where));
+        if (e.object) logErrorf("call: no {} on \"{}\"", e.component, *e.object);
+        else logErrorf("call: no {} on *", e.component);
         return;
     }
     if (!invokeOperation(*component, e.operation))
-        logError(fmt::format("call: {} has no operation {}", e.component, e.operation));
+        logErrorf("call: {} has no operation {}", e.component, e.operation);
 }
 
 void ScriptPlayer::apply(const script::AdReady& e) {
@@ -236,7 +241,7 @@ void ScriptPlayer::apply(const script::AdResult& e) {
 
 void ScriptPlayer::apply(const script::Prefs&) {
     for (const auto& entry : m_world.service<Store>().entries())
-        logLine(fmt::format("{} = {}", entry.key, entry.text));
+        logLinef("{} = {}", entry.key, entry.text);
 }
 
 void ScriptPlayer::apply(const script::Quit&) {

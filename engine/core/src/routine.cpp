@@ -4,9 +4,85 @@
 #include "engine/core/world.h"
 
 #include <exception>
-#include <string>
+#include <bit>
+#include <new>
 
 namespace yb {
+namespace {
+
+// Sequence frames, kept for reuse in free lists by size class. Games start sequences all through
+// play (a blink, a pop, a fade), mostly from the same few functions, so the frames needed settle
+// quickly. Frames above the largest class go to the heap. The world runs on one thread, so the
+// pool does not lock.
+//
+// Small frames are rounded as finely as the heap rounds them, so sequences sit as densely in memory
+// as heap frames would (a frame-wide walk over many of them is sensitive to it); larger ones by
+// powers of two.
+constexpr std::size_t kStep = 8;
+constexpr std::size_t kSmallLimit = 512;
+constexpr std::size_t kLargest = 4096;
+constexpr std::size_t kSmallClasses = kSmallLimit / kStep;
+constexpr std::size_t kClassCount = kSmallClasses + std::countr_zero(kLargest / kSmallLimit);
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// Trivially destructible, so frames still freed during static destruction (a world held by a
+// static) find it intact; once released, they go straight back to the heap.
+struct FramePool {
+    FreeFrame* free[kClassCount];
+    bool released;
+};
+constinit FramePool pool{};
+
+// Gives the kept frames back at exit, so leak checkers see none.
+struct FramePoolRelease {
+    ~FramePoolRelease() {
+        for (FreeFrame*& head : pool.free)
+            while (FreeFrame* f = head) {
+                head = f->next;
+                ::operator delete(f);
+            }
+        pool.released = true;
+    }
+};
+FramePoolRelease releaseAtExit;
+
+// The size class of a frame, or kClassCount when it is too large for one.
+std::size_t frameClass(std::size_t size) {
+    if (size <= kSmallLimit) return size == 0 ? 0 : (size - 1) / kStep;
+    if (size > kLargest) return kClassCount;
+    return kSmallClasses - 1 + std::countr_zero(std::bit_ceil(size) / kSmallLimit);
+}
+
+std::size_t classSize(std::size_t c) {
+    return c < kSmallClasses ? (c + 1) * kStep : kSmallLimit << (c - kSmallClasses + 1);
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = frameClass(size);
+    if (c == kClassCount) return ::operator new(size);
+    if (FreeFrame* f = pool.free[c]) {
+        pool.free[c] = f->next;
+        return f;
+    }
+    // ::operator new aligns for any ordinary type, as a frame from the heap would be.
+    return ::operator new(classSize(c));
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = frameClass(size);
+    if (c == kClassCount || pool.released) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = pool.free[c];
+    pool.free[c] = f;
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -41,7 +117,7 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        logError(std::string("a timed sequence failed: ") + e.what());
+        logErrorf("a timed sequence failed: {}", e.what());
     } catch (...) {
         logError("a timed sequence failed");
     }

@@ -4,7 +4,6 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace yb {
 namespace {
@@ -50,7 +49,9 @@ void World::frame(float realDt) {
     for (auto* h : m_hooks) h->presses(*this);
 
     // 3. Per-frame steps (a behaviour's first-frame step runs just before its first one).
-    m_framers.forEach([this](Behaviour& b) {
+    // Started entries all have the step: ensureStarted let the others go.
+    m_framers.forEach([this](Behaviour& b, std::uint8_t flags) {
+        if (flags & BehaviourList::kStarted) return b.onFrame();
         ensureStarted(b);
         if (b.m_enableNotified && (b.m_hooks & kHookFrame)) b.onFrame();
     });
@@ -59,7 +60,7 @@ void World::frame(float realDt) {
     resumeRoutines();
 
     // 5. After all per-frame work.
-    m_afterFramers.forEach([](Behaviour& b) { b.onAfterFrame(); });
+    m_afterFramers.forEach([](Behaviour& b, std::uint8_t) { b.onAfterFrame(); });
 
     // 6. Pending destructions, then scene changes requested during the frame.
     flushDestructions();
@@ -80,7 +81,8 @@ void World::runFixedSteps() {
         m_fixedAccumulator -= kFixedStep;
         m_inFixedStep = true;
         m_time.dt = kFixedStep;
-        m_physicsSteppers.forEach([this](Behaviour& b) {
+        m_physicsSteppers.forEach([this](Behaviour& b, std::uint8_t flags) {
+            if (flags & BehaviourList::kStarted) return b.onPhysicsStep();
             ensureStarted(b);
             if (b.m_enableNotified && (b.m_hooks & kHookPhysicsStep)) b.onPhysicsStep();
         });
@@ -91,9 +93,14 @@ void World::runFixedSteps() {
     m_time.dt = frameDt;
 }
 
-void World::BehaviourList::add(Behaviour& b) {
+std::uint8_t World::BehaviourList::flagsOf(const Behaviour& b) {
+    return (b.m_enableNotified ? kActive : 0) | (b.m_started ? kStarted : 0);
+}
+
+void World::BehaviourList::add(Behaviour& b, std::uint8_t flags) {
     b.m_slots[m_index] = m_items.size();
     m_items.push_back(&b);
+    m_flags.push_back(flags);
     ++m_live;
 }
 
@@ -101,30 +108,45 @@ void World::BehaviourList::remove(Behaviour& b) {
     std::size_t& slot = b.m_slots[m_index];
     if (slot == kAbsent) return;
     m_items[slot] = nullptr;
+    m_flags[slot] = 0;
     slot = kAbsent;
     --m_live;
 }
 
+void World::BehaviourList::setFlags(const Behaviour& b, std::uint8_t flags) {
+    const std::size_t slot = b.m_slots[m_index];
+    if (slot != kAbsent) m_flags[slot] = flags;
+}
+
 template <class Fn>
 void World::BehaviourList::forEach(Fn&& fn) {
-    // Enabled and notified is active and enabled at every point a walk can see, and it spares
-    // a visit to each behaviour's object.
+    // Enabled and notified is active and enabled at every point a walk can see. Index loop:
+    // a step may add behaviours, and the vectors may move.
     const std::size_t n = m_items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_items[i];
-        if (b && b->m_enableNotified) fn(*b);
+        const std::uint8_t flags = m_flags[i];
+        if (flags & kActive) fn(*m_items[i], flags);
     }
 }
 
 void World::BehaviourList::compact() {
     if (m_items.size() <= 64 || m_live >= m_items.size() / 2) return;
-    std::erase(m_items, nullptr);
-    for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i]->m_slots[m_index] = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i]) continue;
+        m_items[kept] = m_items[i];
+        m_flags[kept] = m_flags[i];
+        m_items[kept]->m_slots[m_index] = kept;
+        ++kept;
+    }
+    m_items.resize(kept);
+    m_flags.resize(kept);
 }
 
 void World::ensureStarted(Behaviour& b) {
     if (b.m_started) return;
     b.m_started = true;
+    syncListFlags(b);
     // Held only for their first-frame step: from now on the walks skip them.
     if (!(b.m_hooks & kHookFrame)) m_framers.remove(b);
     if (!(b.m_hooks & kHookPhysicsStep)) m_physicsSteppers.remove(b);
@@ -195,11 +217,13 @@ void World::create(Component& c) {
 
 void World::enable(Component& c) {
     c.m_enableNotified = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->m_created) syncListFlags(*b);
     c.onEnable();
 }
 
 void World::disable(Component& c) {
     c.m_enableNotified = false;
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->m_created) syncListFlags(*b);
     c.onDisable();
 }
 
@@ -207,10 +231,16 @@ void World::registerBehaviour(Behaviour& b) {
     b.m_hooks = b.behaviourHooks();
     for (std::size_t& slot : b.m_slots) slot = ~std::size_t{0};
     const bool firstFrameDue = b.m_hooks & kHookFirstFrame;
-    m_all.add(b);
-    if (firstFrameDue || (b.m_hooks & kHookFrame)) m_framers.add(b);
-    if (firstFrameDue || (b.m_hooks & kHookPhysicsStep)) m_physicsSteppers.add(b);
-    if (b.m_hooks & kHookAfterFrame) m_afterFramers.add(b);
+    const std::uint8_t flags = BehaviourList::flagsOf(b);
+    m_all.add(b, flags);
+    if (firstFrameDue || (b.m_hooks & kHookFrame)) m_framers.add(b, flags);
+    if (firstFrameDue || (b.m_hooks & kHookPhysicsStep)) m_physicsSteppers.add(b, flags);
+    if (b.m_hooks & kHookAfterFrame) m_afterFramers.add(b, flags);
+}
+
+void World::syncListFlags(const Behaviour& b) {
+    const std::uint8_t flags = BehaviourList::flagsOf(b);
+    for (BehaviourList* list : {&m_all, &m_framers, &m_physicsSteppers, &m_afterFramers}) list->setFlags(b, flags);
 }
 
 void World::unregisterBehaviour(Behaviour& b) {
@@ -257,11 +287,11 @@ std::vector<std::shared_ptr<SceneObject>>& World::siblingsOf(SceneObject& o) {
 void World::reparent(SceneObject& o, SceneObject* parent) {
     for (SceneObject* p = parent; p; p = p->m_parent)
         if (p == &o) {
-            logError(fmt::format("cannot put '{}' under its own descendant '{}'", o.path(), parent->path()));
+            logErrorf("cannot put '{}' under its own descendant '{}'", o.path(), parent->path());
             return;
         }
     if (parent && parent->m_prototype != o.m_prototype) {
-        logError(fmt::format("cannot move '{}' between a template and a scene", o.path()));
+        logErrorf("cannot move '{}' between a template and a scene", o.path());
         return;
     }
     auto& from = siblingsOf(o);
@@ -297,7 +327,7 @@ void World::keepAcrossLoads(SceneObject& o) {
 void World::destroy(SceneObject& o) {
     if (o.isDestroyed() || o.m_pendingDestroy) return;
     if (o.m_prototype) {
-        logError(fmt::format("'{}' belongs to a template and cannot be destroyed", o.path()));
+        logErrorf("'{}' belongs to a template and cannot be destroyed", o.path());
         return;
     }
     if (destroysAtOnce()) {
@@ -310,7 +340,7 @@ void World::destroy(SceneObject& o) {
 
 void World::destroy(Component& c) {
     if (dynamic_cast<Transform*>(&c)) {
-        logError(fmt::format("the transform of '{}' cannot be destroyed", c.object().path()));
+        logErrorf("the transform of '{}' cannot be destroyed", c.object().path());
         return;
     }
     if (c.isDestroyed()) return;
@@ -331,8 +361,13 @@ void World::tearDown(SceneObject& o) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_created) unregisterBehaviour(*b);
     }
     o.m_destroyed = true;
-    auto children = o.m_children; // onDestroy may have touched the list
-    for (auto& child : children) tearDown(*child);
+    // The children as they are now: their teardown may touch the list. They wait on a stack the
+    // nested teardowns share, so tearing down allocates nothing once the stack has grown.
+    const std::size_t from = m_tearDownStack.size();
+    m_tearDownStack.insert(m_tearDownStack.end(), o.m_children.begin(), o.m_children.end());
+    const std::size_t to = m_tearDownStack.size();
+    for (std::size_t i = from; i < to; ++i) tearDown(*m_tearDownStack[i]);
+    m_tearDownStack.resize(from);
 }
 
 void World::destroyNow(SceneObject& o) {
@@ -376,7 +411,7 @@ void World::setSceneSource(std::unique_ptr<SceneSource> source) { m_sceneSource 
 
 void World::loadScene(std::string name) {
     if (!m_sceneSource || !m_sceneSource->has(name)) {
-        logError(fmt::format("scene '{}' does not exist; staying in '{}'", name, m_sceneName));
+        logErrorf("scene '{}' does not exist; staying in '{}'", name, m_sceneName);
         return;
     }
     if (m_inFrame) m_pendingScene = std::move(name);
@@ -388,7 +423,7 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string name) {
     op->m_name = name;
     op->m_requestFrame = m_time.frame;
     if (!m_sceneSource || !m_sceneSource->has(name)) {
-        logError(fmt::format("scene '{}' does not exist; staying in '{}'", name, m_sceneName));
+        logErrorf("scene '{}' does not exist; staying in '{}'", name, m_sceneName);
         op->m_done = true;
         return op;
     }
@@ -425,7 +460,7 @@ void World::applyPendingSceneLoads() {
 
 void World::notifyApplicationPause(bool paused) {
     CallbackScope scope(*this);
-    m_all.forEach([paused](Behaviour& b) { b.onApplicationPause(paused); });
+    m_all.forEach([paused](Behaviour& b, std::uint8_t) { b.onApplicationPause(paused); });
 }
 
 void World::addFrameHooks(FrameHooks& hooks) {
@@ -439,10 +474,16 @@ void World::removeFrameHooks(FrameHooks& hooks) { std::erase(m_hooks, &hooks); }
 void World::startRoutine(Behaviour& owner, Routine routine) {
     if (!routine) return;
     if (!owner.object().activeInHierarchy() || owner.isDestroyed()) {
-        logError(fmt::format("cannot start a timed sequence on inactive '{}'", owner.object().path()));
+        logErrorf("cannot start a timed sequence on inactive '{}'", owner.object().path());
         return;
     }
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (m_spareTasks.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(m_spareTasks.back());
+        m_spareTasks.pop_back();
+    }
     task->world = this;
     task->owner = &owner;
     task->root = routine.release();
@@ -510,7 +551,18 @@ void World::resumeRoutines() {
         // A sequence of an object on its way out would act for something already abandoned.
         if (!t.stopped && !t.owner->object().isBeingDestroyed() && waitIsOver(t)) resume(t);
     }
-    std::erase_if(m_tasks, [](auto& t) { return t->stopped && !t->root; });
+    // Ended sequences leave in order; their tasks are kept for the next sequences started.
+    auto ended = [](const std::unique_ptr<RoutineTask>& t) { return t->stopped && !t->root; };
+    auto out = std::find_if(m_tasks.begin(), m_tasks.end(), ended);
+    for (auto it = out; it != m_tasks.end(); ++it) {
+        if (ended(*it)) {
+            **it = RoutineTask{};
+            m_spareTasks.push_back(std::move(*it));
+        } else {
+            *out++ = std::move(*it);
+        }
+    }
+    m_tasks.erase(out, m_tasks.end());
 }
 
 } // namespace yb

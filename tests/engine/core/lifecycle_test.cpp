@@ -1,3 +1,4 @@
+#include "support/counting_new.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,46 @@ TEST(Lifecycle, DisabledBehaviourIsCreatedButNotStepped) {
     EXPECT_EQ(j, expected);
 }
 
+// Switches another behaviour on or off from its own per-frame step.
+struct Switcher : Behaviour {
+    YB_COMPONENT(Switcher)
+    Behaviour* other = nullptr;
+    bool on = true;
+    void onFrame() override { other->setEnabled(on); }
+};
+
+// The walks keep each behaviour's state beside it: switching one during a walk must tell on its
+// own turn in that walk, and closing the holes left by many destroyed ones must keep each state
+// with its behaviour.
+TEST(Lifecycle, SwitchingDuringAWalkTellsAtOnceAndSurvivesClosingTheHoles) {
+    Journal j;
+    World w;
+    w.setTimeScale(0);
+    auto& switcher = w.createObject("s").addComponent<Switcher>();
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 100; ++i) probes.push_back(&addProbe(w.createObject("p"), j, std::to_string(i)));
+    switcher.other = probes.back();
+    w.frame(0.016f);
+    for (int i = 0; i < 90; ++i) w.destroy(probes[i]->object());
+    // What a frame writes: `first`, then the probes' frame and after steps from 90 to `last`.
+    auto frameOf = [](std::string first, int last) {
+        Journal out{std::move(first)};
+        for (const char* step : {"frame", "after"})
+            for (int i = 90; i <= last; ++i) out.push_back(std::to_string(i) + ":" + step);
+        return out;
+    };
+
+    switcher.on = false;
+    j.clear();
+    w.frame(0.016f); // the destroyed ones' holes close at its end
+    EXPECT_EQ(j, frameOf("99:disable", 98));
+
+    switcher.on = true;
+    j.clear();
+    w.frame(0.016f);
+    EXPECT_EQ(j, frameOf("99:enable", 99));
+}
+
 struct Killer : Behaviour {
     YB_COMPONENT(Killer)
     Ref<SceneObject> victim;
@@ -223,6 +264,27 @@ TEST(Lifecycle, DestroyingAParentTakesTheSubtree) {
     EXPECT_FALSE(c);
     EXPECT_EQ(j.back(), "c:destroy");
     EXPECT_EQ(w.behaviourCount(), 0u);
+}
+
+// Games destroy spawned trees all through play; taking one down must not allocate.
+TEST(Lifecycle, DestroyingATreeAllocatesNothing) {
+    World w;
+    auto tree = [&w] {
+        SceneObject& root = w.createObject("root");
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& branch = w.createObject("branch", &root.transform());
+            branch.addComponent<Hookless>();
+            for (int k = 0; k < 3; ++k) w.createObject("leaf", &branch.transform());
+        }
+        return &root;
+    };
+    SceneObject* first = tree();
+    SceneObject* second = tree();
+    w.destroy(*first);
+    const auto before = allocationsSoFar();
+    w.destroy(*second);
+    EXPECT_EQ(allocationsSoFar() - before, 0u);
+    EXPECT_TRUE(w.roots().empty());
 }
 
 TEST(Lifecycle, AddingAComponentToAnActiveObjectCreatesItAtOnce) {

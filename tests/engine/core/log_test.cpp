@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include "support/counting_new.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,31 @@ TEST(Log, ControlCharactersAreEscapedSoEveryLineStaysOne) {
         EXPECT_EQ(log.lines[i], cases[i].logged);
         EXPECT_EQ(log.errors[i], cases[i].logged);
     }
+}
+
+// Games log in steady play (a script's missed tap, a score line): a line of ordinary length
+// must cost no allocation, escaped or formatted; a longer one still logs whole.
+TEST(Log, LinesCostNoHeapAllocationAndLongOnesLogWhole) {
+    std::string last;
+    last.reserve(4096);
+    LogSink old = setLogSink([&last](LogLevel, std::string_view text) { last.assign(text); });
+    const std::string name = "Present 3";
+    const std::string longText(2000, 'x');
+
+    const auto before = test::allocationsSoFar();
+    logErrorf("tap: no active object \"{}\" at {:.1f}", name, 2.5f);
+    const std::string_view formatted = "tap: no active object \"Present 3\" at 2.5";
+    const bool formattedOk = last == formatted;
+    logLine("one\ttwo\x1b");
+    const bool escapedOk = last == "one\\ttwo\\x1b";
+    const auto allocated = test::allocationsSoFar() - before;
+    logLinef("{}|{}", longText, longText);
+    setLogSink(std::move(old));
+
+    EXPECT_EQ(allocated, 0u);
+    EXPECT_TRUE(formattedOk);
+    EXPECT_TRUE(escapedOk);
+    EXPECT_EQ(last, longText + "|" + longText);
 }
 
 } // namespace

@@ -1,4 +1,8 @@
+#include "support/counting_new.h"
 #include "probe.h"
+
+#include <array>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,39 @@ TEST_F(Sequences, SequencesResumeAfterPerFrameStepsAndBeforeAfterFrameSteps) {
     w.frame(0.1f);
     Journal expected{"p:first", "p:frame", "sequence", "p:after"};
     EXPECT_EQ(j, expected);
+}
+
+// Games start sequences all through play; once frames and tasks of a kind have been used, more of
+// them come from what the earlier ones left.
+TEST_F(Sequences, StartingAndEndingThemOverAndOverAllocatesNothingOnceWarm) {
+    std::vector<int> trace;
+    trace.reserve(4096);
+    auto round = [&] {
+        for (int i = 0; i < 3; ++i) host.startRoutine(outer(trace));
+        frames(2);
+    };
+    round();
+    const auto before = allocationsSoFar();
+    for (int i = 0; i < 50; ++i) round();
+    const auto allocated = allocationsSoFar() - before;
+    EXPECT_EQ(allocated, 0u);
+    EXPECT_EQ(host.runningRoutines(), 0);
+    EXPECT_EQ(trace.size(), 51u * 3 * 7);
+}
+
+Routine withLargeFrame(int& sum) {
+    std::array<int, 4000> values{}; // a frame beyond every size the pool keeps
+    std::iota(values.begin(), values.end(), 0);
+    co_await wait::frame();
+    sum = std::accumulate(values.begin(), values.end(), 0);
+}
+
+TEST_F(Sequences, FramesTooLargeToPoolStillRunAndEnd) {
+    int sum = 0;
+    host.startRoutine(withLargeFrame(sum));
+    frames(1);
+    EXPECT_EQ(sum, 3999 * 4000 / 2);
+    EXPECT_EQ(host.runningRoutines(), 0);
 }
 
 } // namespace

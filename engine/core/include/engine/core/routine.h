@@ -15,6 +15,7 @@
 // and no compiler support for tail calls is needed.
 #include "engine/core/coroutine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -48,6 +49,11 @@ public:
     struct promise_type {
         RoutineTask* task = nullptr;
         co::coroutine_handle<> continuation;
+
+        // Frames come from the sequence frame pool (routine.cpp), so starting sequences in steady
+        // play costs no heap allocation once frames of that size have been used.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }

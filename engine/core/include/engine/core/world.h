@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -185,12 +186,21 @@ public:
 private:
     // Behaviours in creation order, with holes where one left; walks run over the entries that
     // were there when the walk began, so behaviours added during a walk join from the next one.
+    // Each entry keeps the behaviour's state beside its pointer, so a walk reads one flat array
+    // and touches only the behaviours it calls.
     class BehaviourList {
     public:
+        enum EntryFlag : std::uint8_t {
+            kActive = 1,  // enabled and notified: the walks call it
+            kStarted = 2, // its first-frame step is behind it
+        };
         explicit BehaviourList(std::size_t index) : m_index(index) {}
-        void add(Behaviour& b);
+        static std::uint8_t flagsOf(const Behaviour& b);
+        void add(Behaviour& b, std::uint8_t flags);
         void remove(Behaviour& b);
+        void setFlags(const Behaviour& b, std::uint8_t flags);
         std::size_t live() const { return m_live; }
+        // fn(behaviour, flags) for each active entry.
         template <class Fn>
         void forEach(Fn&& fn);
         // Closes the holes once they are the majority, so walking stays cheap.
@@ -200,6 +210,7 @@ private:
         static constexpr std::size_t kAbsent = ~std::size_t{0};
         std::size_t m_index; // which of a behaviour's slots is this list's
         std::vector<Behaviour*> m_items;
+        std::vector<std::uint8_t> m_flags; // beside m_items; 0 for a hole
         std::size_t m_live = 0;
     };
 
@@ -239,6 +250,8 @@ private:
     void registerBehaviour(Behaviour& b);
     void ensureStarted(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
+    // Copies the behaviour's state into its entries in the lists.
+    void syncListFlags(const Behaviour& b);
     void runFixedSteps();
     void resumeRoutines();
     void resume(RoutineTask& task);
@@ -259,8 +272,10 @@ private:
     BehaviourList m_afterFramers{3};
     int m_callbackDepth = 0;
     std::vector<std::unique_ptr<RoutineTask>> m_tasks;
+    std::vector<std::unique_ptr<RoutineTask>> m_spareTasks; // ended, kept for reuse
     std::vector<Ref<SceneObject>> m_pendingObjects;
     std::vector<Ref<Component>> m_pendingComponents;
+    std::vector<std::shared_ptr<SceneObject>> m_tearDownStack; // children waiting for tearDown
 
     std::unique_ptr<SceneSource> m_sceneSource;
     std::string m_sceneName;
