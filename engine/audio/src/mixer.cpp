@@ -176,14 +176,24 @@ void Mixer::decodeAhead() {
 }
 
 void Mixer::collect() {
-    std::vector<OneShot> finished; // freed after the lock is released
-    std::lock_guard lock(m_mutex);
-    for (auto& [id, v] : m_voices) {
-        auto done = [](const OneShot& s) { return s.pos >= s.clip->frames(); };
-        auto split = std::stable_partition(v.oneShots.begin(), v.oneShots.end(), [&](auto& s) { return !done(s); });
-        std::move(split, v.oneShots.end(), std::back_inserter(finished));
-        v.oneShots.erase(split, v.oneShots.end());
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& [id, v] : m_voices) {
+            auto& shots = v.oneShots;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < shots.size(); ++i) { // the ones still playing keep their order
+                OneShot& s = shots[i];
+                if (s.pos >= s.clip->frames()) {
+                    m_finished.push_back(std::move(s));
+                    continue;
+                }
+                if (kept != i) shots[kept] = std::move(s);
+                ++kept;
+            }
+            shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(kept), shots.end());
+        }
     }
+    m_finished.clear(); // their clips and streams are freed with the lock released
 }
 
 Mixer::Voice* Mixer::find(VoiceId id) {
