@@ -48,6 +48,9 @@ void Collider::onEnable() { Physics::of(world()).add(*this); }
 void Collider::onDisable() {
     if (m_physics) m_physics->remove(*this);
 }
+void Collider::onDestroy() {
+    if (auto* physics = world().findService<Physics>()) physics->recycle(*this);
+}
 
 void Collider::setCenter(const glm::vec3& c) {
     m_center = c;
@@ -61,6 +64,7 @@ void Collider::setTrigger(bool trigger) {
 }
 
 void Collider::shapeChanged() {
+    ++m_shapeVersion;
     if (m_physics) m_physics->markDirty(*this);
 }
 

@@ -57,7 +57,7 @@ void Physics::refilterAll() {
     // Existing broadphase pairs were filtered by the old matrix: put everything in again.
     for (Rigidbody* body : m_impl->bodies) markDirty(*body);
     for (Collider* c : m_impl->colliders)
-        if (c->m_standalone) markDirty(*c);
+        if (liveStandalone(*c)) markDirty(*c);
 }
 
 bool Physics::layersCollide(int a, int b) const {
@@ -79,7 +79,7 @@ void Physics::add(Collider& c) {
 void Physics::remove(Collider& c) {
     endPairsOf(c);
     if (c.m_body && !c.m_isTrigger) dropBody(*c.m_body);
-    dropStandalone(c);
+    parkStandalone(c);
     std::erase(m_impl->colliders, &c);
     c.m_body = nullptr;
     c.m_part = -1;

@@ -40,13 +40,34 @@ struct ContactPoint {
     float separation = 0;   // negative while the two overlap
 };
 
+// The points of one contact, held in place: a contact never has more than four.
+class ContactPoints {
+public:
+    static constexpr std::size_t kMost = 4;
+
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    const ContactPoint& operator[](std::size_t i) const { return m_points[i]; }
+    const ContactPoint& front() const { return m_points[0]; }
+    const ContactPoint* begin() const { return m_points.data(); }
+    const ContactPoint* end() const { return m_points.data() + m_count; }
+    // Beyond kMost a point is dropped.
+    void push_back(const ContactPoint& p) {
+        if (m_count < kMost) m_points[m_count++] = p;
+    }
+
+private:
+    std::array<ContactPoint, kMost> m_points{};
+    std::size_t m_count = 0;
+};
+
 // What a behaviour receives on contact begin/end; the pointers are valid during the call.
 struct Contact {
     Collider* thisCollider = nullptr; // the collider on the receiving behaviour's object
     Collider* collider = nullptr;     // the other one
     Rigidbody* rigidbody = nullptr;   // the other collider's body, nullptr for a static collider
     glm::vec3 relativeVelocity{0.0f}; // the other body's velocity minus this one's, at begin
-    std::vector<ContactPoint> points; // at begin; empty at end
+    ContactPoints points;             // at begin; empty at end
 };
 
 struct RaycastHit {
@@ -113,6 +134,7 @@ public:
     void remove(Rigidbody& b);
     void markDirty(Collider& c);
     void markDirty(Rigidbody& b);
+    void recycle(Collider& c); // a destroyed collider's standalone, for a new one of its shape
     detail::PhysicsWorld& impl() { return *m_impl; }
 
 private:
@@ -122,8 +144,12 @@ private:
     void resolve(); // builds what add, remove and markDirty left to do
     void buildBody(Rigidbody& b);
     void dropBody(Rigidbody& b); // frees its Bullet body, keeping its motion in the component
+    // A standalone is kept while its collider is off, out of the dynamics world, and built
+    // again from what it had; a destroyed collider's goes to the spares, for a new one of the
+    // same shape.
     void buildStandalone(Collider& c);
-    void dropStandalone(Collider& c);
+    void parkStandalone(Collider& c);
+    static detail::StandaloneCollider* liveStandalone(const Collider& c);
     void addToWorld(btCollisionObject& o, int layer, bool body);
     void placeBodies();   // transforms moved in code, kinematic targets, layer and scale changes
     void placeStandalones();
