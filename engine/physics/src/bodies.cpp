@@ -247,13 +247,13 @@ detail::StandaloneCollider* Physics::liveStandalone(const Collider& c) {
     return c.m_standalone && c.m_standalone->live ? c.m_standalone.get() : nullptr;
 }
 
-void Physics::recycle(Collider& c) {
+void Physics::releaseStandalone(Collider& c) {
     parkStandalone(c);
     auto& st = c.m_standalone;
     if (!st || !st->shape.root || st->key.hull) return; // a hull's key names its collider
     auto& spares = m_impl->spares;
     if (spares.size() >= detail::PhysicsWorld::kMostSpares) spares.erase(spares.begin());
-    if (st->object) st->object->setUserPointer(nullptr); // nobody's until a new collider takes it
+    if (st->object) st->object->setUserPointer(nullptr); // nobody's until a collider takes it
     spares.push_back(std::move(st));
 }
 

@@ -163,8 +163,8 @@ struct PhysicsWorld {
         awakeThrough = std::max(awakeThrough, step);
     }
     std::vector<PendingEnd> pendingEnds;
-    // Standalones of destroyed colliders, oldest first, for new colliders of the same shape:
-    // an object pool that makes and drops colliders builds nothing once it has warmed up.
+    // Standalones of colliders that are off or gone, oldest first, for colliders of the same
+    // shape: an object pool that switches or makes colliders builds nothing once it has warmed up.
     static constexpr std::size_t kMostSpares = 256;
     std::vector<std::unique_ptr<StandaloneCollider>> spares;
     // Kept for their memory: the ends being delivered, and a scan's begins and the colliders

@@ -48,9 +48,6 @@ void Collider::onEnable() { Physics::of(world()).add(*this); }
 void Collider::onDisable() {
     if (m_physics) m_physics->remove(*this);
 }
-void Collider::onDestroy() {
-    if (auto* physics = world().findService<Physics>()) physics->recycle(*this);
-}
 
 void Collider::setCenter(const glm::vec3& c) {
     m_center = c;

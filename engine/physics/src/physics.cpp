@@ -79,7 +79,7 @@ void Physics::add(Collider& c) {
 void Physics::remove(Collider& c) {
     endPairsOf(c);
     if (c.m_body && !c.m_isTrigger) dropBody(*c.m_body);
-    parkStandalone(c);
+    releaseStandalone(c);
     std::erase(m_impl->colliders, &c);
     c.m_body = nullptr;
     c.m_part = -1;

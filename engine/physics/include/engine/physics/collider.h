@@ -42,7 +42,6 @@ public:
     void visit(FieldVisitor& v) override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
 
     const glm::vec3& center() const { return m_center; }
     void setCenter(const glm::vec3& c);

@@ -134,7 +134,6 @@ public:
     void remove(Rigidbody& b);
     void markDirty(Collider& c);
     void markDirty(Rigidbody& b);
-    void recycle(Collider& c); // a destroyed collider's standalone, for a new one of its shape
     detail::PhysicsWorld& impl() { return *m_impl; }
 
 private:
@@ -144,11 +143,12 @@ private:
     void resolve(); // builds what add, remove and markDirty left to do
     void buildBody(Rigidbody& b);
     void dropBody(Rigidbody& b); // frees its Bullet body, keeping its motion in the component
-    // A standalone is kept while its collider is off, out of the dynamics world, and built
-    // again from what it had; a destroyed collider's goes to the spares, for a new one of the
-    // same shape.
+    // Standalones are kept: out of the dynamics world while their collider changes, and among
+    // the spares while it is off or gone, for any collider of the same shape (it again, or a
+    // new one) to take.
     void buildStandalone(Collider& c);
-    void parkStandalone(Collider& c);
+    void parkStandalone(Collider& c);    // out of the world, kept by the collider
+    void releaseStandalone(Collider& c); // out of the world, to the spares
     static detail::StandaloneCollider* liveStandalone(const Collider& c);
     void addToWorld(btCollisionObject& o, int layer, bool body);
     void placeBodies();   // transforms moved in code, kinematic targets, layer and scale changes
