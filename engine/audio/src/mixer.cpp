@@ -178,19 +178,11 @@ void Mixer::decodeAhead() {
 void Mixer::collect() {
     {
         std::lock_guard lock(m_mutex);
+        auto done = [](const OneShot& s) { return s.pos >= s.clip->frames(); };
         for (auto& [id, v] : m_voices) {
-            auto& shots = v.oneShots;
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < shots.size(); ++i) { // the ones still playing keep their order
-                OneShot& s = shots[i];
-                if (s.pos >= s.clip->frames()) {
-                    m_finished.push_back(std::move(s));
-                    continue;
-                }
-                if (kept != i) shots[kept] = std::move(s);
-                ++kept;
-            }
-            shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(kept), shots.end());
+            for (const OneShot& s : v.oneShots)
+                if (done(s)) m_finished.push_back(s);
+            std::erase_if(v.oneShots, done);
         }
     }
     m_finished.clear(); // their clips and streams are freed with the lock released

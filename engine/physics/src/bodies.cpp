@@ -85,9 +85,11 @@ bool fits(const detail::StandaloneCollider* st, const detail::ShapeKey& key) {
     return st && st->shape.root && st->key == key;
 }
 
+// The spare made from the same key, else, for a collider that has none of its own, the oldest.
 std::unique_ptr<detail::StandaloneCollider> takeSpare(std::vector<std::unique_ptr<detail::StandaloneCollider>>& spares,
-                                                      const detail::ShapeKey& key) {
+                                                      const detail::ShapeKey& key, bool anyWillDo) {
     auto it = std::find_if(spares.begin(), spares.end(), [&](auto& s) { return fits(s.get(), key); });
+    if (it == spares.end() && anyWillDo) it = spares.begin();
     if (it == spares.end()) return nullptr;
     auto st = std::move(*it);
     spares.erase(it);
@@ -208,7 +210,7 @@ void Physics::buildStandalone(Collider& c) {
     const detail::ShapeKey key = detail::shapeKey(c, c.m_shapeVersion, t.lossyScale());
     auto& st = c.m_standalone;
     if (!fits(st.get(), key))
-        if (auto spare = takeSpare(m_impl->spares, key)) st = std::move(spare);
+        if (auto spare = takeSpare(m_impl->spares, key, !st)) st = std::move(spare);
     if (!st) st = std::make_unique<detail::StandaloneCollider>();
     if (!fits(st.get(), key)) {
         makeStandaloneShape(st->shape, c, t.lossyScale());

@@ -105,10 +105,10 @@ void deliverEnd(Collider& a, Collider& b, bool trigger) {
 
 void Physics::endPairsOf(Collider& c) {
     auto& cur = m_impl->current;
-    auto gone = std::stable_partition(cur.begin(), cur.end(), [&](const detail::Pair& p) { return p.a != &c && p.b != &c; });
-    for (auto it = gone; it != cur.end(); ++it)
-        m_impl->pendingEnds.push_back({keep(it->a), keep(it->b), keepObject(*it->a), keepObject(*it->b), it->trigger});
-    cur.erase(gone, cur.end());
+    auto inPair = [&](const detail::Pair& p) { return p.a == &c || p.b == &c; };
+    for (const detail::Pair& p : cur)
+        if (inPair(p)) m_impl->pendingEnds.push_back({keep(p.a), keep(p.b), keepObject(*p.a), keepObject(*p.b), p.trigger});
+    std::erase_if(cur, inPair);
 }
 
 void Physics::deliverPendingEnds() {

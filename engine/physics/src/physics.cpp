@@ -13,6 +13,7 @@ Physics::Physics() : m_impl(std::make_unique<detail::PhysicsWorld>()) {
     m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
     // Only what moves needs new bounds each step; standalones moved in code update their own.
     m_impl->world.setForceUpdateAllAabbs(false);
+    m_impl->spares.reserve(detail::PhysicsWorld::kMostSpares);
 }
 
 Physics::~Physics() {
