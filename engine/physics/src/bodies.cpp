@@ -126,13 +126,14 @@ void Physics::resolve() {
 }
 
 void Physics::buildBody(Rigidbody& b) {
-    auto st = std::make_unique<detail::BodyState>();
+    auto st = takeSpareBody();
     const Transform& t = b.transform();
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
     const glm::quat invRot = glm::inverse(rot);
 
-    std::vector<btTransform> frames;
+    auto& frames = m_impl->frames;
+    frames.clear();
     for (Collider* c : m_impl->colliders) {
         if (c->m_body != &b || c->m_isTrigger) continue;
         const Transform& ct = c->transform();
@@ -157,7 +158,8 @@ void Physics::buildBody(Rigidbody& b) {
         st->shape.root->calculateLocalInertia(1.f, st->inertiaPerKg);
     } else {
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(frames.size()));
-        std::vector<btScalar> masses;
+        auto& masses = m_impl->masses;
+        masses.clear();
         for (std::size_t i = 0; i < frames.size(); ++i) {
             compound->addChildShape(frames[i], st->shape.parts[i].get());
             masses.push_back(detail::shapeVolume(*st->shape.parts[i]));
@@ -201,8 +203,30 @@ void Physics::dropBody(Rigidbody& b) {
     }
     m_impl->world.removeRigidBody(b.m_state->body.get());
     for (Collider* c : b.m_state->parts) c->m_part = -1;
+    detail::BodyState& st = *b.m_state;
+    st.body.reset(); // before the shapes it uses
+    st.shape.root.reset();
+    st.shape.parts.clear();
+    auto& spares = m_impl->spareBodies;
+    if (spares.size() < detail::PhysicsWorld::kMostSpares) spares.push_back(std::move(b.m_state));
     b.m_state.reset();
     m_impl->structureDirty = true;
+}
+
+// A body's state as new, in the memory a dropped body left.
+std::unique_ptr<detail::BodyState> Physics::takeSpareBody() {
+    auto& spares = m_impl->spareBodies;
+    if (spares.empty()) return std::make_unique<detail::BodyState>();
+    auto st = std::move(spares.back());
+    spares.pop_back();
+    auto parts = std::move(st->parts);
+    auto shapeParts = std::move(st->shape.parts);
+    *st = detail::BodyState{};
+    parts.clear();
+    shapeParts.clear();
+    st->parts = std::move(parts);
+    st->shape.parts = std::move(shapeParts);
+    return st;
 }
 
 void Physics::buildStandalone(Collider& c) {

@@ -167,6 +167,10 @@ struct PhysicsWorld {
     // shape: an object pool that switches or makes colliders builds nothing once it has warmed up.
     static constexpr std::size_t kMostSpares = 256;
     std::vector<std::unique_ptr<StandaloneCollider>> spares;
+    // Dropped bodies' states without their Bullet body and shapes, for the memory of their lists.
+    std::vector<std::unique_ptr<BodyState>> spareBodies;
+    std::vector<btTransform> frames; // buildBody's, kept for their memory
+    std::vector<btScalar> masses;
     // Kept for their memory: the ends being delivered, and a scan's begins and the colliders
     // it holds in memory while handlers run.
     std::vector<PendingEnd> delivering;

@@ -14,6 +14,7 @@ Physics::Physics() : m_impl(std::make_unique<detail::PhysicsWorld>()) {
     // Only what moves needs new bounds each step; standalones moved in code update their own.
     m_impl->world.setForceUpdateAllAabbs(false);
     m_impl->spares.reserve(detail::PhysicsWorld::kMostSpares);
+    m_impl->spareBodies.reserve(detail::PhysicsWorld::kMostSpares);
 }
 
 Physics::~Physics() {

@@ -143,6 +143,7 @@ private:
     void resolve(); // builds what add, remove and markDirty left to do
     void buildBody(Rigidbody& b);
     void dropBody(Rigidbody& b); // frees its Bullet body, keeping its motion in the component
+    std::unique_ptr<detail::BodyState> takeSpareBody();
     // Standalones are kept: out of the dynamics world while their collider changes, and among
     // the spares while it is off or gone, for any collider of the same shape (it again, or a
     // new one) to take.
