@@ -38,7 +38,9 @@ void makePile(yb::World& w) {
         auto& o = w.createObject("box");
         o.transform().setPosition(boxStart(i));
         o.addComponent<yb::BoxCollider>();
-        o.addComponent<yb::Rigidbody>();
+        // Plain Bullet's bodies have no drag: with ours at its default the two piles would not
+        // be the same simulation, and a pile that spins longer costs more steps to settle.
+        o.addComponent<yb::Rigidbody>().setAngularDrag(0);
     }
 }
 

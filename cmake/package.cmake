@@ -6,6 +6,8 @@ set(CPACK_PACKAGE_CONTACT "Yulebox team <yulebox@brindlecove.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "An advent calendar of 24 little Christmas score-attack games")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package carries the binary without its symbol tables, as `cmake --install --strip` does.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcurl4: opened at run time for the web time, so dpkg-shlibdeps does not see it.

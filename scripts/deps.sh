@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libgl-dev libbullet-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
     libfmt-dev libpugixml-dev libcurl4-openssl-dev libimgui-dev libpng-dev libvorbis-dev vorbis-tools
-    librsvg2-bin fonts-comfortaa fonts-lobster
+    librsvg2-bin pngquant optipng fonts-comfortaa fonts-lobster
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth python3
     "$@"

@@ -1,5 +1,6 @@
 #include "toolkit/drop_line.h"
 
+#include "toolkit/feedback_effect.h"
 #include "toolkit/spawning.h"
 
 #include <algorithm>
@@ -10,7 +11,42 @@ namespace {
 
 const SceneObject* rootOf(const Res<Template>& _tpl) { return _tpl && _tpl->root ? _tpl->root.get() : nullptr; }
 
+// Enough for the clones that leave in one frame, so that leaving never allocates in play.
+constexpr std::size_t kLeavingAtOnce = 16;
+
+// A colour cycle picks its colour at creation, which a clone back from the pool does not go
+// through again: it picks the next one here, as a new clone would.
+void recolour(SceneObject& _object) {
+    if (auto* cycle = _object.getComponent<ColorCycle>()) cycle->onCreate();
+    for (auto& child : _object.children()) recolour(*child);
+}
+
 } // namespace
+
+DropPool::DropPool(World& _world, const SceneObject& _original, std::size_t _iReady)
+    : m_pool(_world, _original), m_strName(_original.name() + "(Clone)") {
+    m_arLeaving.reserve(std::max(_iReady, kLeavingAtOnce));
+    // Clones made ahead take their colours when they come into play, so the cycle stays as it was.
+    const int nextColour = ColorCycle::s_iNext;
+    for (std::size_t i = 0; i < _iReady; ++i) m_arLeaving.emplace_back(&m_pool.take());
+    ColorCycle::s_iNext = nextColour;
+    settle();
+}
+
+SceneObject& DropPool::take(glm::vec3 _v3Pos) {
+    const bool reused = m_pool.parkedCount() > 0;
+    SceneObject& clone = GameObjectExtensions::take(m_pool, nullptr, m_strName, _v3Pos, glm::quat(1, 0, 0, 0));
+    if (reused) recolour(clone);
+    return clone;
+}
+
+void DropPool::leave(SceneObject& _clone) { m_arLeaving.emplace_back(&_clone); }
+
+void DropPool::settle() {
+    for (auto& clone : m_arLeaving)
+        if (clone) m_pool.give(*clone);
+    m_arLeaving.clear();
+}
 
 void measureDropLine(const BoxCollider& _box, glm::vec3& _v3Left, float& _fWidth) {
     const Transform& t = _box.object().transform();

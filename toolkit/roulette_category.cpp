@@ -1,5 +1,6 @@
 #include "toolkit/roulette_category.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace yb {
@@ -20,13 +21,15 @@ void RouletteCategory::onCreate() {
 }
 
 void RouletteCategory::shuffle() {
-    std::vector<Res<Template>> pool = m_arCategoryObjects;
-    m_arCatObjectsShuffled.clear();
+    // In place, so a new figure copies no list: place p takes a random one of the members from
+    // p on, and the rest keep their order.
+    m_arCatObjectsShuffled = m_arCategoryObjects;
     Random& random = world().random();
-    while (!pool.empty()) {
-        const int i = random.range(0, static_cast<int>(pool.size()));
-        m_arCatObjectsShuffled.push_back(pool[i]);
-        pool.erase(pool.begin() + i);
+    const auto first = m_arCatObjectsShuffled.begin();
+    const int n = iCount();
+    for (int p = 0; p < n; ++p) {
+        const int i = p + random.range(0, n - p);
+        std::rotate(first + p, first + i, first + i + 1);
     }
 }
 
@@ -34,13 +37,15 @@ int RouletteCategory::iRandom() {
     return world().random().range(0, iCount());
 }
 
-SceneObject* RouletteCategory::cloneMember(int _iIndex, glm::vec3 _v3Pos, glm::quat _quatRot, Transform* _transBase) const {
+SceneObject* RouletteCategory::cloneMember(int _iIndex, glm::vec3 _v3Pos, glm::quat _quatRot, Transform* _transBase) {
     if (_iIndex < 0 || _iIndex >= iCount()) return nullptr;
     const auto& member = m_arCatObjectsShuffled[_iIndex];
     if (!member || !member->root) return nullptr;
-    SceneObject* clone = world().instantiate(*member);
-    if (!clone) return nullptr;
-    Transform& t = clone->transform();
+    Pool& pool = poolOf(member->root);
+    SceneObject& clone = pool.take();
+    std::erase_if(m_lent, [](const Lent& l) { return !l.part; }); // destroyed by their game
+    m_lent.push_back({&clone, &pool});
+    Transform& t = clone.transform();
     t.setPosition(_v3Pos);
     t.setRotation(_quatRot);
     if (_transBase) {
@@ -48,7 +53,34 @@ SceneObject* RouletteCategory::cloneMember(int _iIndex, glm::vec3 _v3Pos, glm::q
         t.setLocalScale(glm::vec3(1.0f));
         t.setParent(nullptr, true);
     }
-    return clone;
+    return &clone;
+}
+
+bool RouletteCategory::giveBack(SceneObject& _part) {
+    auto it = std::find_if(m_lent.begin(), m_lent.end(), [&](const Lent& l) { return l.part.get() == &_part; });
+    if (it == m_lent.end()) return false;
+    it->pool->give(_part);
+    *it = m_lent.back();
+    m_lent.pop_back();
+    return true;
+}
+
+void RouletteCategory::prepareParts(int _iParts) {
+    std::vector<SceneObject*> parts;
+    for (const auto& member : m_arCategoryObjects) {
+        if (!member || !member->root) continue;
+        Pool& pool = poolOf(member->root);
+        parts.clear();
+        for (int i = 0; i < _iParts; ++i) parts.push_back(&pool.take()); // parked ones first
+        for (SceneObject* part : parts) pool.give(*part);
+    }
+}
+
+Pool& RouletteCategory::poolOf(const std::shared_ptr<SceneObject>& _original) {
+    for (auto& p : m_pools)
+        if (p.original == _original) return *p.pool;
+    m_pools.push_back({_original, std::make_unique<Pool>(world(), *_original)});
+    return *m_pools.back().pool;
 }
 
 } // namespace yb

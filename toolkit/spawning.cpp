@@ -1,18 +1,34 @@
 #include "toolkit/spawning.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace yb {
 
 // --- GameObjectExtensions --------------------------------------------------------------------
 
-void GameObjectExtensions::place(SceneObject& _clone, Transform* _transParent, std::string _strName,
+SceneObject& GameObjectExtensions::take(Pool& _pool, Transform* _transParent, std::string_view _strName,
+                                       std::optional<glm::vec3> _v3Pos, std::optional<glm::quat> _quat) {
+    SceneObject& clone = _pool.take();
+    place(clone, _transParent, _strName, _v3Pos, _quat);
+    return clone;
+}
+
+SceneObject& GameObjectExtensions::take(Pool& _pool, Transform* _transParent, glm::vec3 _v3Pos, glm::quat _quat) {
+    SceneObject& clone = _pool.take(); // named as the original, new or reused
+    fmt::memory_buffer name;
+    fmt::format_to(std::back_inserter(name), "{}(Clone)", clone.name());
+    place(clone, _transParent, std::string_view(name.data(), name.size()), _v3Pos, _quat);
+    return clone;
+}
+
+void GameObjectExtensions::place(SceneObject& _clone, Transform* _transParent, std::string_view _strName,
                                  std::optional<glm::vec3> _v3Pos, std::optional<glm::quat> _quat) {
     Transform& t = _clone.transform();
     t.setPosition(_v3Pos.value_or(glm::vec3(0.0f)));
     t.setRotation(_quat.value_or(glm::quat(1, 0, 0, 0)));
     t.setParent(_transParent, true);
-    _clone.setName(std::move(_strName));
+    _clone.setName(_strName);
 }
 
 // --- Spawnable -------------------------------------------------------------------------------
@@ -42,10 +58,24 @@ float longest(float _fAtLeast, const std::vector<Ref<Tween>>& _arTweens) {
 } // namespace
 
 void Spawnable::onCreate() {
+    setUp();
+}
+
+void Spawnable::setUp() {
     // Scene files have no editor to fill the target in.
     if (!m_goTarget) editorDefaults();
     m_fDelay = longest(m_fDelay, m_arTweens);
     m_fDelayDespawn = longest(m_fDelay, m_arTweensDespawn);
+}
+
+void Spawnable::renew() {
+    m_spawnCallback.clear();
+    // A tween's clock is not a field: a reused clone's would still stand where play left it.
+    // The appearance goes last, so the clone shows its start as a new one does.
+    for (auto* tweens : {&m_arTweensDespawn, &m_arTweens})
+        for (auto& t : *tweens)
+            if (t) t->resetToBeginning();
+    setUp();
 }
 
 void Spawnable::editorDefaults() {
@@ -70,8 +100,13 @@ void Spawnable::despawn(bool _bDestroy, SpawnCallback _callback) {
 void Spawnable::despawnCallback() {
     SceneObject* target = m_goTarget.get();
     if (!target) return;
-    if (m_bDestroyAfterDespawn) world().destroy(*target);
+    if (m_bDestroyAfterDespawn) remove(*target);
     else target->setActive(false);
+}
+
+void Spawnable::remove(SceneObject& _o) {
+    if (auto pool = m_pool.lock()) pool->give(_o);
+    else world().destroy(_o);
 }
 
 void Spawnable::spawnTransition(bool _bState) {

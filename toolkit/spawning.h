@@ -4,6 +4,7 @@
 //
 // Sections: GameObjectExtensions · Spawnable · Spawner · SpawnObject · Instantiator.
 #include "engine/core/log.h"
+#include "engine/core/pool.h"
 #include "engine/particles/particle_system.h"
 #include "engine/audio/clip.h"
 #include "engine/ui/tween.h"
@@ -12,6 +13,7 @@
 #include <concepts>
 #include <fmt/format.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,13 @@ struct GameObjectExtensions {
         return instantiate(_go, _prefab, _transParent, objectOf(*_prefab).name() + "(Clone)", _v3Pos, _quat);
     }
 
+    // The same from `_pool`: a parked clone made like new when there is one (see
+    // engine/core/pool.h), else a new clone; the creation or enable steps run before it is placed.
+    static SceneObject& take(Pool& _pool, Transform* _transParent, std::string_view _strName,
+                             std::optional<glm::vec3> _v3Pos = {}, std::optional<glm::quat> _quat = {});
+    // The same, named after the pool's original with "(Clone)" appended, as instantiate names it.
+    static SceneObject& take(Pool& _pool, Transform* _transParent, glm::vec3 _v3Pos, glm::quat _quat);
+
     // The T on a template's root object; nullptr for no template, an empty one or one without a T.
     template <class T>
     static T* rootComponent(const Res<Template>& _tpl) {
@@ -59,7 +68,7 @@ private:
     static SceneObject& objectOf(SceneObject& _o) { return _o; }
     static SceneObject& objectOf(const Component& _c) { return _c.object(); }
     static const SceneObject& objectOf(const SceneObject& _o) { return _o; }
-    static void place(SceneObject& _clone, Transform* _transParent, std::string _strName,
+    static void place(SceneObject& _clone, Transform* _transParent, std::string_view _strName,
                       std::optional<glm::vec3> _v3Pos, std::optional<glm::quat> _quat);
 };
 
@@ -70,7 +79,7 @@ T* GameObjectExtensions::instantiate(const Component*, const T* _prefab, Transfo
     if (!_prefab) return nullptr;
     World& world = objectOf(*_prefab).world();
     T* clone = &world.instantiate(*_prefab);
-    place(objectOf(*clone), _transParent, std::move(_strName), _v3Pos, _quat);
+    place(objectOf(*clone), _transParent, _strName, _v3Pos, _quat);
     return clone;
 }
 
@@ -96,6 +105,8 @@ public:
     float m_fDelay = 0;         // seconds an appearance lasts; raised to its longest tween at creation
     float m_fDelayDespawn = 0;  // seconds a disappearance lasts; computed at creation
     bool m_bDestroyAfterDespawn = false; // at the end of a disappearance: destroy, else deactivate
+    // The pool a clone came from: what would destroy it gives it back there while the pool lasts.
+    std::weak_ptr<Pool> m_pool;
 
     void visit(FieldVisitor& v) override;
     // Derives the two lengths from the tweens. Leaves m_transThis empty: nothing reads it here.
@@ -111,6 +122,8 @@ public:
     virtual void despawn(bool _bDestroy, SpawnCallback _callback);
     // The end of a disappearance: destroys or deactivates the target. Subclasses extend it.
     virtual void despawnCallback();
+    // Gives _o back to m_pool, or destroys it when there is no pool (left).
+    void remove(SceneObject& _o);
 
     // The transition: ignored when the target's own flag already is _bState (or there is no
     // target); otherwise stops the running transition, starts the show and the delayed end.
@@ -137,8 +150,25 @@ public:
         if (clone) clone->startClone(std::move(_callback));
         return clone;
     }
+    // The same from a pool of the template: a parked clone made like new when there is one. The
+    // clone remembers the pool, so that a destroying disappearance gives it back.
+    template <std::derived_from<Spawnable> T>
+    static T* spawnInstance(const std::shared_ptr<Pool>& _pool, glm::vec3 _v3Position, glm::quat _quatRot,
+                            SpawnCallback _callback) {
+        T* clone = GameObjectExtensions::take(*_pool, nullptr, _v3Position, _quatRot).template getComponent<T>();
+        if (!clone) return nullptr;
+        clone->m_pool = _pool;
+        clone->renew();
+        clone->startClone(std::move(_callback));
+        return clone;
+    }
 
 private:
+    // What the creation step sets up beyond the fields: the target and the lengths.
+    void setUp();
+    // A taken clone as a new one: a reused one was set up long ago and may still hold the
+    // callbacks of a transition that play cut short.
+    void renew();
     void startClone(SpawnCallback _callback);
     void addCallback(SpawnCallback _callback);
     void runCallbacks();

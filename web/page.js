@@ -14,6 +14,38 @@
   // The query parameters that pass on to the game as its command-line options.
   const kOptions = ['clock', 'lang', 'seed'];
 
+  // The page's own lines, in the language the game starts in: `?lang=`, else the browser's first.
+  const kTexts = {
+    en: {
+      loading: 'Loading the calendar\u2026',
+      offline: 'You are offline, and the game is not stored on this device yet. Connect once and reload.',
+      noDownload: 'The game could not be downloaded. Please check the connection and reload the page.',
+      noWasm: 'This browser cannot run WebAssembly, which the game needs. Please open it in a current browser.',
+      noWebgl: 'This browser has no WebGL 2 (or it is switched off), which the game needs to draw.',
+      noStart: 'The game could not start.',
+      stoppedEarly: 'The game stopped before it could start.',
+      internalError: 'The game stopped after an internal error. Please reload the page.',
+    },
+    de: {
+      loading: 'Der Kalender wird geladen\u2026',
+      offline: 'Du bist offline, und das Spiel ist noch nicht auf diesem Ger\u00e4t gespeichert. Verbinde dich einmal und lade die Seite neu.',
+      noDownload: 'Das Spiel konnte nicht geladen werden. Bitte pr\u00fcfe die Verbindung und lade die Seite neu.',
+      noWasm: 'Dieser Browser kann kein WebAssembly ausf\u00fchren, das das Spiel braucht. Bitte \u00f6ffne es in einem aktuellen Browser.',
+      noWebgl: 'Dieser Browser hat kein WebGL 2 (oder es ist ausgeschaltet), das das Spiel zum Zeichnen braucht.',
+      noStart: 'Das Spiel konnte nicht starten.',
+      stoppedEarly: 'Das Spiel wurde beendet, bevor es starten konnte.',
+      internalError: 'Das Spiel wurde nach einem internen Fehler beendet. Bitte lade die Seite neu.',
+    },
+  };
+  const language = (function () {
+    const asked = new URLSearchParams(location.search).get('lang') ||
+      (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return asked.toLowerCase().startsWith('de') ? 'de' : 'en';
+  })();
+  const texts = kTexts[language];
+  document.documentElement.lang = language;
+  statusLine.textContent = texts.loading;
+
   let running = false; // the game has drawn its first frame
   let stopped = false; // a failure was shown; later ones keep the first message
   let lastError = ''; // the game's last error line, for a start that failed
@@ -30,15 +62,15 @@
 
   function failedDownload(detail) {
     fail(navigator.onLine === false
-      ? 'You are offline, and the game is not stored on this device yet. Connect once and reload.'
-      : 'The game could not be downloaded. Please check the connection and reload the page.', detail);
+      ? texts.offline
+      : texts.noDownload, detail);
   }
 
   function missingFeature() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
-      return 'This browser cannot run WebAssembly, which the game needs. Please open it in a current browser.';
+      return texts.noWasm;
     if (!document.createElement('canvas').getContext('webgl2'))
-      return 'This browser has no WebGL 2 (or it is switched off), which the game needs to draw.';
+      return texts.noWebgl;
     return null;
   }
 
@@ -156,10 +188,10 @@
   window.addEventListener('error', function (event) {
     const text = String(event.message || event.error || '');
     if (/NetworkError|: https?:|fetch/i.test(text)) failedDownload(text);
-    else if (!running) fail('The game could not start.', text);
+    else if (!running) fail(texts.noStart, text);
   });
   window.addEventListener('unhandledrejection', function (event) {
-    if (!running) fail('The game could not start.', String(event.reason));
+    if (!running) fail(texts.noStart, String(event.reason));
   });
   for (const type of kGestures) window.addEventListener(type, onGesture, true);
   if (!motionNeedsPermission) window.addEventListener('devicemotion', onMotion);
@@ -173,7 +205,7 @@
     ybSyncSaves: syncSaves,
     // main() returned without starting the game: the log's last error line says why.
     ybStopped: function (status) {
-      fail('The game stopped before it could start.', lastError || 'exit status ' + status);
+      fail(texts.stoppedEarly, lastError || 'exit status ' + status);
     },
     // The game's log, error lines included, comes on stdout.
     print: function (text) {
@@ -190,7 +222,7 @@
     onAbort: function (what) {
       const text = String(what);
       if (/fetch|wasm|download/i.test(text) && !running) failedDownload(text);
-      else fail('The game stopped after an internal error. Please reload the page.', text);
+      else fail(texts.internalError, text);
     },
   };
 

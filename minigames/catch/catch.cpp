@@ -8,6 +8,12 @@
 #include <fmt/format.h>
 
 namespace yb {
+namespace {
+
+// Made with the scene: about as many presents as are ever in the air at once at the fastest rate.
+constexpr std::size_t kPresentsReady = 12;
+
+} // namespace
 
 // --- GameModeCatch ---------------------------------------------------------------------------
 
@@ -31,11 +37,12 @@ void GameModeCatch::onCreate() {
     if (!m_boxColSpawner) logError(fmt::format("{}: GameModeCatch.m_boxColSpawner: no spawn box", object().path()));
     if (!GameObjectExtensions::rootComponent<Rigidbody>(m_prefab))
         logError(fmt::format("{}: GameModeCatch.m_prefab: no template whose root has a Rigidbody", object().path()));
+    else m_pool.emplace(world(), *m_prefab->root, kPresentsReady);
 }
 
 void GameModeCatch::initGame() {
     GameModeHighscore::initGame();
-    startRoutine(spawnNext());
+    startRoutine(spawnDrops());
 }
 
 void GameModeCatch::gameUpdate() {
@@ -43,13 +50,22 @@ void GameModeCatch::gameUpdate() {
     if (m_eGameMode != GameState::Running) return; // the round ended in this frame
     if (world().time().time > m_fLastSpawned + 2.0f * m_fSlowestEmmision) {
         stopAllRoutines();
-        startRoutine(spawnNext());
+        startRoutine(spawnDrops());
     }
 }
 
 void GameModeCatch::finishGame() {
     GameModeHighscore::finishGame();
     stopAllRoutines();
+}
+
+void GameModeCatch::onAfterFrame() {
+    if (m_pool) m_pool->settle();
+}
+
+void GameModeCatch::giveBack(SceneObject& _present) {
+    if (m_pool) m_pool->leave(_present);
+    else world().destroy(_present);
 }
 
 void GameModeCatch::getSpawnArea() {
@@ -66,21 +82,21 @@ float GameModeCatch::fSpawnInterval() const {
     return m_fSlowestEmmision + (m_fFastestEmmision - m_fSlowestEmmision) * m_animCurveSpawnRate.evaluate(f);
 }
 
-Routine GameModeCatch::spawnNext() {
-    spawn();
-    co_await wait::seconds(fSpawnInterval());
-    startRoutine(spawnNext());
+Routine GameModeCatch::spawnDrops() {
+    for (;;) {
+        spawn();
+        co_await wait::seconds(fSpawnInterval());
+    }
 }
 
 void GameModeCatch::spawn() {
     m_fLastSpawned = static_cast<float>(world().time().time);
     Random& random = world().random();
     const float x = random.range(0.0f, m_fSpawnWidth);
-    if (!GameObjectExtensions::rootComponent<Rigidbody>(m_prefab)) return;
-    SceneObject* clone = GameObjectExtensions::instantiate<SceneObject>(
-        this, m_prefab->root.get(), nullptr, m_v3SpawnPos + glm::vec3(x, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
+    if (!m_pool) return;
+    SceneObject& clone = m_pool->take(m_v3SpawnPos + glm::vec3(x, 0.0f, 0.0f));
     const float r = random.range(-m_fMaxSpawnRotation, m_fMaxSpawnRotation);
-    if (auto* body = clone->getComponent<Rigidbody>()) body->addTorque({0.0f, 0.0f, r}, ForceMode::Force);
+    if (auto* body = clone.getComponent<Rigidbody>()) body->addTorque({0.0f, 0.0f, r}, ForceMode::Force);
 }
 
 // --- ControllableCatcher ---------------------------------------------------------------------
@@ -111,6 +127,13 @@ void ControllableCatcher::onFrame() {
 
 void ControllableCatcher::onTriggerEnter(Collider&) {
     if (m_gameMode) m_gameMode->addScore(1);
+}
+
+// --- CatchDrain ------------------------------------------------------------------------------
+
+void CatchDrain::onTriggerEnter(Collider& _other) {
+    if (auto* mode = GameMode::current<GameModeCatch>()) mode->giveBack(_other.object());
+    else world().destroy(_other.object());
 }
 
 } // namespace yb

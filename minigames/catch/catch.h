@@ -2,12 +2,16 @@
 // Catch: presents with physics bodies drop, spinning, from random points along a spawn line at
 // the top of the scene, more and more often over the round. While the player holds the pointer
 // down, the catcher follows it sideways; every collider that enters the catcher's trigger volume
-// scores one point. Missed presents cost nothing; the scene removes whatever leaves play.
+// scores one point. Missed presents cost nothing; drains in the scene take back whatever leaves
+// play, and the presents are dropped again.
 //
-// Sections: GameModeCatch · ControllableCatcher.
+// Sections: GameModeCatch · ControllableCatcher · CatchDrain.
 #include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "gamemode/game_mode_highscore.h"
+#include "toolkit/drop_line.h"
+
+#include <optional>
 
 namespace yb {
 
@@ -27,7 +31,7 @@ public:
     float m_fLastSpawned = 0.0f;                     // scaled game time of the last drop
 
     void visit(FieldVisitor& v) override;
-    // Also measures the spawn line.
+    // Also measures the spawn line and makes the pool of presents.
     void onCreate() override;
     // Also starts the drops: the first comes at once.
     void initGame() override;
@@ -35,14 +39,22 @@ public:
     void gameUpdate() override;
     // Also stops the drops.
     void finishGame() override;
+    // The presents that left play in this frame go back to the pool.
+    void onAfterFrame() override;
+    // A present that left play: back to the pool at the end of the frame (anything else, or
+    // with no drops made yet, is destroyed).
+    void giveBack(SceneObject& _present);
 
     void getSpawnArea();
-    // One drop, the wait to the next, then a new sequence.
-    Routine spawnNext();
+    // A drop, the wait to the next, and so on until stopped.
+    Routine spawnDrops();
     // Clones the template at a random point of the spawn line and gives it a random spin.
     void spawn();
     // The wait before the next drop at the current elapsed time, seconds.
     float fSpawnInterval() const;
+
+private:
+    std::optional<DropPool> m_pool; // absent without a usable template
 };
 
 // --- ControllableCatcher ---------------------------------------------------------------------
@@ -59,6 +71,15 @@ public:
     void onCreate() override;
     void onFrame() override;
     // Each entering collider scores once per entry; the catcher leaves the object alone.
+    void onTriggerEnter(Collider& _other) override;
+};
+
+// --- CatchDrain ------------------------------------------------------------------------------
+
+// Where presents leave play: whatever enters its trigger volume goes back to the current game.
+class CatchDrain : public Behaviour {
+    YB_COMPONENT(CatchDrain)
+public:
     void onTriggerEnter(Collider& _other) override;
 };
 

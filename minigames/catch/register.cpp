@@ -9,6 +9,7 @@ void registerCatchComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<GameModeCatch>();
     r.add<ControllableCatcher>();
+    r.add<CatchDrain>();
 }
 
 } // namespace yb

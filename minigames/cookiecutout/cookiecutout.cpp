@@ -59,6 +59,7 @@ void CutOutManager::visit(FieldVisitor& v) {
     v.field("m_fLayerLift", m_fLayerLift);
     v.field("m_effectClean", m_effectClean);
     v.field("m_effectOverlap", m_effectOverlap);
+    v.field("m_iCookiesAhead", m_iCookiesAhead);
 }
 
 void CutOutManager::onCreate() {
@@ -68,6 +69,18 @@ void CutOutManager::onCreate() {
     if (!m_transCutOutPrefab || !m_transCutOutPrefab->root)
         logError(fmt::format("{}: CutOutManager.m_transCutOutPrefab: no template", path));
     if (m_cutOutPreview) m_v3InvisiblePosition = m_cutOutPreview->object().transform().position();
+    cloneCookiesAhead();
+}
+
+void CutOutManager::cloneCookiesAhead() {
+    m_pool.reset();
+    if (!m_transCutOutPrefab || !m_transCutOutPrefab->root) return;
+    const SceneObject& original = *m_transCutOutPrefab->root;
+    m_tplPooled = m_transCutOutPrefab;
+    m_pool = std::make_unique<Pool>(world(), original);
+    m_strCloneName = original.name() + "(Clone)";
+    // Assembled but not brought to life: each comes to life when cut, as a new clone would.
+    for (int i = 0; i < m_iCookiesAhead; ++i) m_pool->give(world().instantiate(original, nullptr, false));
 }
 
 void CutOutManager::onPhysicsStep() {
@@ -115,9 +128,8 @@ void CutOutManager::cut() {
     const bool clean = m_cutOutPreview->bClear();
     park();
     // Without its cookie (an error line at creation said so) there is nothing to cut.
-    if (!m_transCutOutPrefab || !m_transCutOutPrefab->root) return;
-    GameObjectExtensions::instantiate(this, &m_transCutOutPrefab->root->transform(), nullptr, at,
-                                      glm::quat(1, 0, 0, 0));
+    if (!m_pool || !m_transCutOutPrefab || !m_transCutOutPrefab->root) return;
+    world().bringToLife(GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, at, glm::quat(1, 0, 0, 0)));
     if (auto* mode = runningGame()) mode->addScore(clean ? m_iScore : m_iPenalty);
     if (auto& effect = clean ? m_effectClean : m_effectOverlap) effect->playAt(at);
 }

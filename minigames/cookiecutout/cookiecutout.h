@@ -12,6 +12,7 @@
 // too, not a clean cut read from where the preview stood a frame before.
 //
 // Sections: CutOut · CutOutManager · CollisionTest.
+#include "engine/core/pool.h"
 #include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
@@ -19,6 +20,8 @@
 #include "toolkit/tl_behaviour.h"
 
 #include <glm/vec3.hpp>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace yb {
@@ -64,9 +67,12 @@ public:
     float m_fLayerLift = 0.0f;
     Ref<SpecialEffect> m_effectClean;   // played where a clean cut lands; may be absent
     Ref<SpecialEffect> m_effectOverlap; // played where an overlapping cut lands; may be absent
+    // Cookies cloned ahead at creation, so play cuts without cloning: about what a fast tapper
+    // cuts in a round.
+    int m_iCookiesAhead = 96;
 
     void visit(FieldVisitor& v) override;
-    // Takes the parking place from where the preview stands.
+    // Takes the parking place from where the preview stands and clones the cookies ahead.
     void onCreate() override;
     void onPhysicsStep() override;
     void onFrame() override;
@@ -79,8 +85,12 @@ private:
     void park();
     void follow();
     void cut();
+    void cloneCookiesAhead();
     bool m_bCutPending = false;   // released; waiting for the overlap to catch up
     bool m_bOverlapKnown = true; // a physics step has run since the preview last moved
+    std::unique_ptr<Pool> m_pool; // of the cookie template; none without one
+    Res<Template> m_tplPooled;    // keeps the pool's original alive
+    std::string m_strCloneName;
 };
 
 // --- CollisionTest ---------------------------------------------------------------------------

@@ -7,6 +7,13 @@
 #include <fmt/format.h>
 
 namespace yb {
+namespace {
+
+// Made with the hook: about as many of its presents as are ever in play at once, hanging,
+// falling and riding in the sleigh.
+constexpr std::size_t kPresentsReady = 4;
+
+} // namespace
 
 // --- GameModeDrop ----------------------------------------------------------------------------
 
@@ -75,6 +82,8 @@ glm::vec3 Catcher::v3Progress() const {
 }
 
 void Catcher::onFrame() {
+    // A present taken back leaves the load: a handle still leads to it, and it may hang again.
+    std::erase_if(m_liDroppable, [](const Ref<Droppable>& d) { return d && !d->object().activeInHierarchy(); });
     const glm::vec3 progress = v3Progress();
     if (progress.x >= 1.0f && progress.y >= 1.0f && progress.z >= 1.0f) {
         for (auto& droppable : m_liDroppable)
@@ -103,7 +112,7 @@ void DropHook::onCreate() {
 }
 
 void DropHook::trigger() {
-    if (!m_rigidHanging || gameIsPaused(world())) return;
+    if (!m_rigidHanging || !m_rigidHanging->object().activeInHierarchy() || gameIsPaused(world())) return;
     m_rigidHanging->setKinematic(false);
     m_rigidHanging->wakeUp();
     m_rigidHanging = nullptr;
@@ -118,10 +127,28 @@ Routine DropHook::reload() {
 
 void DropHook::hang() {
     if (!GameObjectExtensions::rootComponent<Rigidbody>(m_prefab)) return;
-    SceneObject* clone = GameObjectExtensions::instantiate<SceneObject>(this, m_prefab->root.get(), nullptr,
-                                                                        m_transThis->position(), glm::quat(1, 0, 0, 0));
-    m_rigidHanging = clone->getComponent<Rigidbody>();
+    if (!m_pool) m_pool.emplace(world(), *m_prefab->root, kPresentsReady);
+    SceneObject& clone = m_pool->take(m_transThis->position());
+    if (auto* droppable = clone.getComponent<Droppable>()) droppable->m_hookFrom = this;
+    m_rigidHanging = clone.getComponent<Rigidbody>();
     m_rigidHanging->setKinematic(true); // whatever the template says, it hangs still until let go
+}
+
+void DropHook::giveBack(SceneObject& _present) {
+    if (m_pool) m_pool->leave(_present);
+}
+
+void DropHook::onAfterFrame() {
+    if (m_pool) m_pool->settle();
+}
+
+// --- DropDrain -------------------------------------------------------------------------------
+
+void DropDrain::onTriggerEnter(Collider& _other) {
+    SceneObject& present = _other.object();
+    auto* droppable = present.getComponent<Droppable>();
+    if (droppable && droppable->m_hookFrom) droppable->m_hookFrom->giveBack(present);
+    else world().destroy(present);
 }
 
 } // namespace yb

@@ -3,17 +3,22 @@
 // Presents that come to lie in it (inside its trigger volume) ride along; when it arrives, each
 // one still in it scores its value, the load is forgotten and the sleigh jumps back to the start
 // for the next run. The player puts presents into play: each hook of the crane holds one, a tap
-// on it lets it fall, and the hook takes a new one after a pause.
+// on it lets it fall, and the hook takes a new one after a pause. Drains in the scene take back
+// whatever leaves play, and the hooks hang the presents again.
 //
-// Sections: GameModeDrop · Droppable · Catcher · DropHook.
+// Sections: GameModeDrop · Droppable · Catcher · DropHook · DropDrain.
 #include "gamemode/game_mode_highscore.h"
 #include "toolkit/commands.h"
+#include "toolkit/drop_line.h"
 #include "toolkit/feedback_effect.h"
 #include "toolkit/tl_rigidbody.h"
 
+#include <optional>
 #include <vector>
 
 namespace yb {
+
+class DropHook;
 
 // --- GameModeDrop ----------------------------------------------------------------------------
 
@@ -33,6 +38,7 @@ class Droppable : public Behaviour {
 public:
     int iValue = 2;
     Ref<SpecialEffect> m_effectScore; // played when it scores; may be absent
+    Ref<DropHook> m_hookFrom;         // the hook that hung it, which takes it back; set there
 
     void visit(FieldVisitor& v) override;
     // Joins (or leaves, once) the load of a catcher whose own collider it enters (or leaves).
@@ -60,6 +66,7 @@ public:
     // Moves its body on by m_fSpeed along the direction.
     void onPhysicsStep() override;
     // At the end point: the load scores, is forgotten, and the catcher jumps back to the start.
+    // Presents that left play leave the load first.
     void onFrame() override;
     // Progress from start to end on each axis, 1 where the two points share the coordinate.
     glm::vec3 v3Progress() const;
@@ -86,6 +93,22 @@ public:
     Routine reload();
     // Hangs a new present at the hook's position.
     void hang();
+    // A present it hung that left play: back to its pool at the end of the frame.
+    void giveBack(SceneObject& _present);
+    void onAfterFrame() override;
+
+private:
+    std::optional<DropPool> m_pool; // made with the first present; absent without a usable template
+};
+
+// --- DropDrain -------------------------------------------------------------------------------
+
+// Where presents leave play: what enters its trigger volume goes back to the hook that hung it;
+// anything else is destroyed.
+class DropDrain : public Behaviour {
+    YB_COMPONENT(DropDrain)
+public:
+    void onTriggerEnter(Collider& _other) override;
 };
 
 } // namespace yb

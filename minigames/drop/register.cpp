@@ -11,6 +11,7 @@ void registerDropComponents() {
     r.add<Droppable>();
     r.add<Catcher>();
     r.add<DropHook>();
+    r.add<DropDrain>();
 }
 
 } // namespace yb

@@ -40,6 +40,9 @@ void GameModeRoulette::onCreate() {
 
 void GameModeRoulette::initGame() {
     GameModeHighscore::initGame();
+    // A member shows at most twice at once: in the target, and in the roulette or the copy.
+    for (int i = 0; i < iCategories(); ++i)
+        if (RouletteCategory* cat = category(i)) cat->prepareParts(2);
     generateTemplate();
 }
 
@@ -72,7 +75,7 @@ void GameModeRoulette::startCategory(bool _bStart) {
         if (!_bStart && i == m_iCategoryObject)
             m_liGoCopy.emplace_back(part);
         else
-            world().destroy(*part);
+            giveBack(*part);
     }
     m_liGoCurrentCategory.clear();
     m_fRouletteStartTime = static_cast<float>(world().time().time);
@@ -142,14 +145,17 @@ void GameModeRoulette::clearCopy() {
         addScore(m_iCompleteScore);
         if (m_effectComplete) m_effectComplete->play();
     }
-    if (m_iCategoryObject < static_cast<int>(m_liGoCurrentCategory.size()))
-        if (SceneObject* chosen = m_liGoCurrentCategory[m_iCategoryObject].get()) world().destroy(*chosen);
-    destroyAll(m_liGoCopy);
+    if (m_iCategoryObject < static_cast<int>(m_liGoCurrentCategory.size())) {
+        Ref<SceneObject>& chosen = m_liGoCurrentCategory[m_iCategoryObject];
+        if (chosen) giveBack(*chosen);
+        chosen = nullptr; // gone with the copy, not with the rest of its category
+    }
+    giveBackAll(m_liGoCopy);
     m_transCopyBase = nullptr;
 }
 
 void GameModeRoulette::clearTemplate() {
-    destroyAll(m_liGoTemplate);
+    giveBackAll(m_liGoTemplate);
     m_transTemplateBase = nullptr;
 }
 
@@ -172,9 +178,15 @@ void GameModeRoulette::show(int _iIndex, bool _bShow) {
         if (SceneObject* part = m_liGoCurrentCategory[_iIndex].get()) part->setActive(_bShow);
 }
 
-void GameModeRoulette::destroyAll(std::vector<Ref<SceneObject>>& _li) {
+void GameModeRoulette::giveBack(SceneObject& _part) {
+    for (int i = 0; i < iCategories(); ++i)
+        if (RouletteCategory* cat = category(i); cat && cat->giveBack(_part)) return;
+    world().destroy(_part); // its category is gone
+}
+
+void GameModeRoulette::giveBackAll(std::vector<Ref<SceneObject>>& _li) {
     for (auto& part : _li)
-        if (part) part->world().destroy(*part);
+        if (part) giveBack(*part);
     _li.clear();
 }
 

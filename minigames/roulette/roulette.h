@@ -54,7 +54,8 @@ public:
     void visit(FieldVisitor& v) override;
     // Also checks the scene: two placement points and exactly four categories.
     void onCreate() override;
-    // Also draws the first target and starts the roulette of the first category.
+    // Also readies the parts play needs, draws the first target and starts the roulette of the
+    // first category.
     void initGame() override;
     // Also stops the roulette on a tap that the menu does not take.
     void gameUpdate() override;
@@ -82,7 +83,9 @@ private:
     // Clone _iMember of _iCategory at _at; later categories take the base's world scale.
     SceneObject* clonePart(int _iCategory, int _iMember, const Transform& _at, Transform* _transBase) const;
     void show(int _iIndex, bool _bShow);
-    static void destroyAll(std::vector<Ref<SceneObject>>& _li);
+    // Back to the category that cloned it, for reuse.
+    void giveBack(SceneObject& _part);
+    void giveBackAll(std::vector<Ref<SceneObject>>& _li);
 };
 
 } // namespace yb

@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/system.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -20,6 +21,7 @@ void FlakeSpawner::visit(FieldVisitor& v) {
     v.field("m_fRandomRotation", m_fRandomRotation);
     v.field("m_spawnableSnowFlake", m_spawnableSnowFlake);
     v.field("m_fSpawnDelay", m_fSpawnDelay);
+    v.field("m_iFlakesAhead", m_iFlakesAhead);
 }
 
 void FlakeSpawner::onCreate() {
@@ -40,14 +42,55 @@ void FlakeSpawner::onCreate() {
     v3SpawnAreaSize = t.rotation() * size;
     v3SpawnAreaSize.x *= scale.x;
     v3SpawnAreaSize.y *= scale.y;
+    cloneFlakesAhead();
     startRoutine(spawnNext());
+}
+
+void FlakeSpawner::cloneFlakesAhead() {
+    m_pool.reset();
+    const Spawnable* flake = prefab();
+    if (!flake) return;
+    const SceneObject& original = flake->object();
+    m_tplPooled = m_spawnableSnowFlake;
+    m_pool = std::make_unique<Pool>(world(), original);
+    m_strCloneName = original.name() + "(Clone)";
+    // Assembled but not brought to life: each comes to life when it spawns, as a new clone would.
+    for (int i = 0; i < m_iFlakesAhead; ++i) m_pool->give(world().instantiate(original, nullptr, false));
+    m_liFlakes.reserve(static_cast<std::size_t>(std::max(m_iFlakesAhead, 0)));
 }
 
 void FlakeSpawner::spawnRandom() {
     const float angle = world().random().range(-m_fRandomRotation, m_fRandomRotation);
     const glm::vec3 position = v3RandomPos();
-    if (const Spawnable* flake = prefab())
-        Spawnable::spawnInstance(flake, position, glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)), nullptr);
+    if (m_pool && prefab()) takeFlake(position, glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
+}
+
+void FlakeSpawner::giveBackWiped() {
+    std::erase_if(m_liFlakes, [this](const Ref<Spawnable>& flake) {
+        if (!flake) return true;
+        if (flake->object().activeSelf()) return false;
+        m_pool->give(flake->object());
+        return true;
+    });
+}
+
+void FlakeSpawner::takeFlake(glm::vec3 _v3Position, glm::quat _quat) {
+    giveBackWiped();
+    SceneObject& object = GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, _v3Position, _quat);
+    Spawnable& flake = *object.getComponent<Spawnable>();
+    if (flake.isCreated()) {
+        // A wiped one has its template's values again: what the creation step derives from them
+        // (the target, the lengths of the shows) and where its tweens stand are a new one's again.
+        flake.onCreate();
+        for (auto* tweens : {&flake.m_arTweens, &flake.m_arTweensDespawn})
+            for (auto& t : *tweens)
+                if (t) t->resetToBeginning();
+    }
+    world().bringToLife(object); // one cloned ahead is still inert
+    // Switched off at the end of its despawn show, not destroyed, so it can be given back.
+    flake.m_bDestroyAfterDespawn = false;
+    if (object.activeInHierarchy()) flake.spawnDelayCallback(true);
+    m_liFlakes.emplace_back(&flake);
 }
 
 glm::vec3 FlakeSpawner::v3RandomPos() {
@@ -57,9 +100,10 @@ glm::vec3 FlakeSpawner::v3RandomPos() {
 }
 
 Routine FlakeSpawner::spawnNext() {
-    co_await wait::seconds(m_fSpawnDelay);
-    spawnRandom();
-    startRoutine(spawnNext());
+    for (;;) {
+        co_await wait::seconds(m_fSpawnDelay);
+        spawnRandom();
+    }
 }
 
 const Spawnable* FlakeSpawner::prefab() const {
@@ -93,7 +137,7 @@ void FlakeToucher::onFrame() {
     if (!flake) return;
     // A flake fading out is still under a held finger; without its collider it counts once.
     hit->collider->setEnabled(false);
-    flake->despawn(true, nullptr);
+    flake->despawn(nullptr); // as the flake is set up to end: a spawner's own is switched off
     if (addScore() && m_specialEffectScore) {
         m_specialEffectScore->object().transform().setPosition(parent->transform().position());
         m_specialEffectScore->play();

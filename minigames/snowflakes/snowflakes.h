@@ -6,6 +6,7 @@
 // 19th, 26th ... flake). The scene's game mode is the plain scoring mode with its time limit.
 //
 // Sections: FlakeSpawner · FlakeToucher.
+#include "engine/core/pool.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "gamemode/game_mode_highscore.h"
@@ -13,13 +14,17 @@
 #include "toolkit/spawning.h"
 
 #include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace yb {
 
 // --- FlakeSpawner ----------------------------------------------------------------------------
 
 // Spawns flakes from creation until the scene ends. It waits on scaled game time, which stands
-// still before the start, while paused and after the end, so no flake comes then.
+// still before the start, while paused and after the end, so no flake comes then. A wiped flake
+// ends its despawn show switched off and is given back for a later one.
 class FlakeSpawner : public TLBehaviour {
     YB_COMPONENT(FlakeSpawner)
 public:
@@ -29,20 +34,30 @@ public:
     float m_fRandomRotation = 20;    // largest turn about z, degrees
     Res<Template> m_spawnableSnowFlake; // a template whose root carries a Spawnable
     float m_fSpawnDelay = 0.5f;      // seconds of scaled game time between flakes
+    // Flakes cloned ahead at creation, so play spawns without cloning: more than stay on the
+    // pane at once while someone wipes.
+    int m_iFlakesAhead = 48;
 
     void visit(FieldVisitor& v) override;
-    // Measures the area from the box and starts the spawn sequence.
+    // Measures the area from the box, clones the flakes ahead and starts the spawn sequence.
     void onCreate() override;
 
     // One flake at a random place, turned by a random angle about the world z axis.
     void spawnRandom();
     // Random over the area's x-y face, at the far end of its z extent.
     glm::vec3 v3RandomPos();
-    // The wait, one flake, then a fresh sequence.
+    // The wait and one flake, again and again.
     Routine spawnNext();
 
 private:
     const Spawnable* prefab() const;
+    void cloneFlakesAhead();
+    void giveBackWiped();
+    void takeFlake(glm::vec3 _v3Position, glm::quat _quat);
+    std::unique_ptr<Pool> m_pool; // of the flake template; none without one
+    Res<Template> m_tplPooled;    // keeps the pool's original alive
+    std::string m_strCloneName;
+    std::vector<Ref<Spawnable>> m_liFlakes; // spawned and not given back
 };
 
 // --- FlakeToucher ----------------------------------------------------------------------------

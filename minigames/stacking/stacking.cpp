@@ -71,6 +71,7 @@ void StackingManager::visit(FieldVisitor& v) {
     v.field("m_fPingSlowdownDuration", m_fPingSlowdownDuration);
     v.field("m_fSlowPingTime", m_fSlowPingTime);
     v.field("m_fFastPingTime", m_fFastPingTime);
+    v.field("m_iPresentsAhead", m_iPresentsAhead);
 }
 
 void StackingManager::onCreate() {
@@ -89,6 +90,20 @@ void StackingManager::onCreate() {
     m_v2RightScreenPos = glm::vec2(m_cam->worldToScreenPoint(m_transRight->position()));
     const Input& input = world().service<Input>();
     m_v2ScreenAtCreation = {float(input.screenWidth()), float(input.screenHeight())};
+    clonePresentsAhead();
+}
+
+void StackingManager::clonePresentsAhead() {
+    m_pool.reset();
+    const StackableBlock* block = prefab();
+    if (!block) return;
+    const SceneObject& original = block->object();
+    m_tplPooled = m_stackableBlockPrefab;
+    m_pool = std::make_unique<Pool>(world(), original);
+    m_strCloneName = original.name() + "(Clone)";
+    // Assembled but not brought to life: each comes to life when dropped, as a new clone would.
+    for (int i = 0; i < m_iPresentsAhead; ++i) m_pool->give(world().instantiate(original, nullptr, false));
+    m_liStackables.reserve(static_cast<std::size_t>(std::max(m_iPresentsAhead, 0)));
 }
 
 bool StackingManager::ready() const {
@@ -149,9 +164,11 @@ const StackableBlock* StackingManager::prefab() const {
 }
 
 void StackingManager::drop() {
-    if (!prefab()) return;
-    m_liStackables.emplace_back(GameObjectExtensions::instantiate<StackableBlock>(
-        this, prefab(), nullptr, m_transPreview->position(), glm::quat(1, 0, 0, 0)));
+    if (!m_pool || !prefab()) return;
+    SceneObject& present =
+        GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, m_transPreview->position(), glm::quat(1, 0, 0, 0));
+    world().bringToLife(present); // one cloned ahead is still inert
+    m_liStackables.emplace_back(present.getComponent<StackableBlock>());
     updateCamPos();
     m_fCurrentPingSlowDownTime = 0.0f;
     m_fPingTime = m_fFastPingTime;
@@ -164,7 +181,8 @@ void StackingManager::removeFallen() {
     std::erase_if(m_liStackables, [this](const Ref<StackableBlock>& block) {
         if (!block) return true;
         if (block->object().transform().position().y >= m_fRemoveBelowY) return false;
-        world().destroy(block->object());
+        if (m_pool) m_pool->give(block->object());
+        else world().destroy(block->object());
         if (m_effectLost) m_effectLost->play();
         return true;
     });
@@ -236,7 +254,7 @@ void PresentWrapping::visit(FieldVisitor& v) {
     v.field("m_arRibbonRenderers", m_arRibbonRenderers);
 }
 
-void PresentWrapping::onCreate() {
+void PresentWrapping::onEnable() {
     if (m_arWraps.empty()) return;
     const PresentWrap& wrap = m_arWraps[world().random().range(0, static_cast<int>(m_arWraps.size()))];
     for (auto& r : m_arPaperRenderers)

@@ -8,6 +8,7 @@
 // waits. Presents that fall out of the world are removed, so a round never piles up bodies.
 //
 // Sections: StackableBlock · StackingManager · GameModeStacking · PresentWrapping.
+#include "engine/core/pool.h"
 #include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
@@ -16,6 +17,8 @@
 #include "toolkit/tl_behaviour.h"
 
 #include <glm/vec2.hpp>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace yb {
@@ -83,9 +86,12 @@ public:
     float m_fSlowPingTime = 2.0f;
     float m_fFastPingTime = 0.5f;
     float m_fCurrentPingSlowDownTime = 0.0f; // seconds since the last drop
+    // Presents cloned ahead at creation, so play drops without cloning: a little more than a
+    // round drops at one a camera glide.
+    int m_iPresentsAhead = 48;
 
     void visit(FieldVisitor& v) override;
-    // Parks the preview and takes the markers' screen positions.
+    // Parks the preview, takes the markers' screen positions and clones the presents ahead.
     void onCreate() override;
     void onFrame() override;
 
@@ -106,7 +112,11 @@ private:
     void showGhost();
     void drop();
     void removeFallen();
+    void clonePresentsAhead();
     glm::vec2 m_v2ScreenAtCreation{0.0f};
+    std::unique_ptr<Pool> m_pool; // of the present template; none without one
+    Res<Template> m_tplPooled;    // keeps the pool's original alive
+    std::string m_strCloneName;
 };
 
 // --- GameModeStacking ------------------------------------------------------------------------
@@ -131,8 +141,8 @@ struct PresentWrap {
     void visit(FieldVisitor& v);
 };
 
-// Wraps a present at creation in one of its wraps drawn at random, so a tower of clones is not
-// all one colour.
+// Wraps a present in one of its wraps drawn at random each time it comes into play, so a tower
+// of clones is not all one colour.
 class PresentWrapping : public Behaviour {
     YB_COMPONENT(PresentWrapping)
 public:
@@ -141,7 +151,8 @@ public:
     std::vector<Ref<MeshRenderer>> m_arRibbonRenderers;
 
     void visit(FieldVisitor& v) override;
-    void onCreate() override;
+    // On enabling, not at creation: a present given back and dropped again is wrapped anew.
+    void onEnable() override;
 };
 
 } // namespace yb

@@ -3,7 +3,9 @@
 #include "engine/ui/system.h"
 
 #include "engine/input/input.h"
+#include "toolkit/spawning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -50,8 +52,26 @@ void TetrisPart::onFrame() {
 }
 
 void TetrisPart::nomNom() {
+    if (m_effectBreak && m_effectBreak->m_bUnParentOnPlay) {
+        // The burst outlives the hidden part, as its flag asks, but must not remove itself when
+        // over: takeBackBreak brings it back so that the block can be reused whole.
+        m_effectBreak->transform().setParent(nullptr, true);
+        m_effectBreak->m_bUnParentOnPlay = false;
+    }
     if (m_effectBreak) m_effectBreak->play();
-    world().destroy(object());
+    object().setActive(false);
+}
+
+bool TetrisPart::bBroken() const {
+    return !object().activeInHierarchy();
+}
+
+bool TetrisPart::takeBackBreak() {
+    if (!m_effectBreak || m_effectBreak->transform().parent() == m_transThis) return true;
+    for (auto& particles : m_effectBreak->m_arParticles)
+        if (particles && particles->isPlaying()) return false;
+    m_effectBreak->transform().setParent(m_transThis, false);
+    return true;
 }
 
 // --- TetrisBlock --------------------------------------------------------------------------------
@@ -63,12 +83,15 @@ void TetrisBlock::visit(FieldVisitor& v) {
     v.op("updateParts", [this] { updateParts(); });
 }
 
-void TetrisBlock::onCreate() {
-    TLBehaviour::onCreate();
+void TetrisBlock::onEnable() {
     if (!m_transRotationCenter) m_transRotationCenter = m_transThis;
+    m_fMoveSpeed = s_fDelay;
+    m_v3TouchStart = m_v3LastTouchPos = m_v3Direction = glm::vec3(0.0f);
+    m_bHasMoved = m_bTouchOnUi = false;
+    m_fTouchStartTime = 0.0f;
     m_tetris = GameMode::current<GameModeTetris>();
-    if (m_tetris) m_cam = m_tetris->m_cam;
-    if (m_cam) fCamDistance = -m_cam->transform().position().z;
+    m_cam = m_tetris ? m_tetris->m_cam.get() : nullptr;
+    fCamDistance = m_cam ? -m_cam->transform().position().z : 0.0f;
     startRoutine(nextMove());
 }
 
@@ -229,8 +252,34 @@ void GameModeTetris::visit(FieldVisitor& v) {
 
 void GameModeTetris::onCreate() {
     GameModeHighscore::onCreate();
-    m_arGrid.assign(static_cast<std::size_t>(std::max(iColumns(), 0)),
-                    std::vector<Ref<TetrisPart>>(static_cast<std::size_t>(std::max(iRows(), 0))));
+    const auto columns = static_cast<std::size_t>(std::max(iColumns(), 0));
+    const auto rows = static_cast<std::size_t>(std::max(iRows(), 0));
+    m_arGrid.assign(columns, std::vector<Ref<TetrisPart>>(rows));
+    // Each block in play holds a cell (or is breaking up), so landing and clearing rows do not
+    // grow these in play.
+    m_arSpawned.reserve(columns * rows);
+    m_arFullRows.reserve(rows);
+    prepareBlocks();
+}
+
+void GameModeTetris::prepareBlocks() {
+    if (m_arBlocks.empty()) return;
+    // The parts the catch rows hold, four to a block, spread over the shapes.
+    const int cells = std::max(iColumns(), 0) * std::clamp(m_iCatchRows + 1, 0, std::max(iRows(), 0));
+    const int shapes = static_cast<int>(m_arBlocks.size());
+    const int perShape = (cells + 4 * shapes - 1) / (4 * shapes);
+    // Made under an inactive holder, the clones stay inert until taken: nothing runs now.
+    SceneObject& holder = world().createObject("Spare Blocks", &transform());
+    holder.setActive(false);
+    for (const Res<Template>& shape : m_arBlocks) {
+        if (!shape || !shape->root) continue;
+        Pool& pool = poolFor(shape);
+        for (int i = 0; i < perShape; ++i)
+            pool.take(&holder.transform());
+        while (!holder.children().empty())
+            pool.give(*holder.children().back());
+    }
+    world().destroy(holder);
 }
 
 void GameModeTetris::initGame() {
@@ -282,14 +331,14 @@ void GameModeTetris::registerPart(TetrisPart& _part) {
 }
 
 void GameModeTetris::checkRows() {
-    std::vector<int> full;
+    m_arFullRows.clear();
     for (int row = 0; row < iRows(); ++row) {
         bool complete = iColumns() > 0;
         for (int column = 0; column < iColumns() && complete; ++column)
             complete = partAt(column, row) != nullptr;
-        if (complete) full.push_back(row);
+        if (complete) m_arFullRows.push_back(row);
     }
-    if (!full.empty()) deleteRows(full);
+    if (!m_arFullRows.empty()) deleteRows(m_arFullRows);
     spawnBlock();
 }
 
@@ -324,17 +373,53 @@ TetrisBlock* GameModeTetris::spawnBlock() {
     const int index = world().random().range(0, static_cast<int>(m_arBlocks.size()));
     const Res<Template>& shape = m_arBlocks[static_cast<std::size_t>(index)];
     if (!shape) return nullptr;
+    if (!shape->root) {
+        logError(fmt::format("{}: the shape '{}' has no objects", object().path(), shape->path()));
+        return nullptr;
+    }
     const glm::vec3 at = m_v3BottomLeftGridPosition +
                          glm::vec3(static_cast<float>(iColumns()) * 0.6f, 0.0f, 0.0f) +
                          glm::vec3(0.0f, static_cast<float>(iRows() - 2), 0.0f);
-    SceneObject* clone = world().instantiate(*shape, nullptr, false);
-    if (!clone) return nullptr;
-    clone->transform().setPosition(at);
-    clone->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    world().bringToLife(*clone);
-    auto* block = clone->getComponent<TetrisBlock>();
-    if (!block) logError(fmt::format("{}: the spawned block has no TetrisBlock", clone->path()));
+    retireBrokenBlocks();
+    Pool& pool = poolFor(shape);
+    SceneObject& clone = GameObjectExtensions::take(pool, nullptr, shape->root->name(), at, glm::quat(1, 0, 0, 0));
+    auto* block = clone.getComponent<TetrisBlock>();
+    if (!block) {
+        logError(fmt::format("{}: the spawned block has no TetrisBlock", clone.path()));
+        return nullptr;
+    }
+    m_arSpawned.push_back({block, &pool});
     return block;
+}
+
+Pool& GameModeTetris::poolFor(const Res<Template>& _shape) {
+    for (auto& p : m_arPools)
+        if (p.shape.get() == _shape.get()) return *p.pool;
+    return *m_arPools.emplace_back(ShapePool{_shape, std::make_unique<Pool>(world(), *_shape->root)}).pool;
+}
+
+void GameModeTetris::retireBrokenBlocks() {
+    for (std::size_t i = 0; i < m_arSpawned.size();) {
+        Spawned& spawned = m_arSpawned[i];
+        TetrisBlock* block = spawned.block.get();
+        if (block && !bBrokenAndOver(*block)) {
+            ++i;
+            continue;
+        }
+        if (block) spawned.pool->give(block->object());
+        spawned = m_arSpawned.back();
+        m_arSpawned.pop_back();
+    }
+}
+
+bool GameModeTetris::bBrokenAndOver(TetrisBlock& _block) {
+    if (_block.enabled()) return false; // still falling
+    for (auto& part : _block.m_arParts)
+        if (part && !part->bBroken()) return false;
+    bool over = true;
+    for (auto& part : _block.m_arParts)
+        if (part && !part->takeBackBreak()) over = false;
+    return over;
 }
 
 } // namespace yb

@@ -3,12 +3,14 @@
 // that the player drags sideways, turns with a tap and drops fast with a downward swipe. Parts
 // landing above the catch rows break instead of being stored, so the grid never overflows.
 #include "engine/core.h"
+#include "engine/core/pool.h"
 #include "engine/render/camera.h"
 #include "gamemode/game_mode_highscore.h"
 #include "toolkit/feedback_effect.h"
 #include "toolkit/tl_behaviour.h"
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <vector>
 
 namespace yb {
@@ -40,8 +42,13 @@ public:
 
     void visit(FieldVisitor& v) override;
     void onFrame() override;
-    // Plays the break effect and destroys the part's object (at the end of the frame).
+    // Plays the break effect and hides the part; the effect plays on apart from it.
     void nomNom();
+    // Hidden by nomNom (or never brought into play).
+    bool bBroken() const;
+    // Brings the break effect back into the part once it shows nothing any more; true when it is
+    // back (or there is none).
+    bool takeBackBreak();
 };
 
 // The falling block: falls one row per m_fMoveSpeed seconds of game time and reads the pointer.
@@ -65,7 +72,8 @@ public:
     Ref<Transform> m_transRotationCenter; // turned by a tap; the block itself when unset
 
     void visit(FieldVisitor& v) override;
-    void onCreate() override;
+    // Starts falling; a block the game reuses starts over here as a new one would.
+    void onEnable() override;
     void onFrame() override;
 
     // Fills m_arParts with every part among the block's descendants (an editing aid).
@@ -122,6 +130,28 @@ public:
     // Clones a random shape at the top centre; nullptr when there are none.
     TetrisBlock* spawnBlock();
     TetrisPart* partAt(int _iColumn, int _iRow) const;
+
+private:
+    struct ShapePool {
+        Res<Template> shape; // held: the pool clones its root
+        std::unique_ptr<Pool> pool;
+    };
+    struct Spawned {
+        Ref<TetrisBlock> block;
+        Pool* pool;
+    };
+    Pool& poolFor(const Res<Template>& _shape);
+    // Fills the pools before play with the blocks the catch rows can hold, so that blocks spawned
+    // while the stack grows are not made in play.
+    void prepareBlocks();
+    // Gives back to their pools the landed blocks whose parts have all broken and whose
+    // effects are over.
+    void retireBrokenBlocks();
+    static bool bBrokenAndOver(TetrisBlock& _block);
+
+    std::vector<ShapePool> m_arPools;
+    std::vector<Spawned> m_arSpawned; // every block in play, falling or landed
+    std::vector<int> m_arFullRows;    // kept between landings so that a clear does not allocate
 };
 
 } // namespace yb

@@ -28,7 +28,7 @@ void WhackSpawnable::whack() {
     if (m_specialEffect) m_specialEffect->play();
     addScore(m_iScoreWhack);
     if (m_whackField) m_whackField->clear();
-    world().destroy(object());
+    remove(object());
 }
 
 void WhackSpawnable::despawnCallback() {
@@ -45,9 +45,9 @@ void WhackField::visit(FieldVisitor& v) {
     v.field("m_transSpawnPosition", m_transSpawnPosition);
 }
 
-void WhackField::spawnObj(const WhackSpawnable& _spawn, float _fShowForSeconds) {
+void WhackField::spawnObj(const std::shared_ptr<Pool>& _pool, float _fShowForSeconds) {
     const Transform& at = m_transSpawnPosition ? *m_transSpawnPosition : object().transform();
-    WhackSpawnable* clone = Spawnable::spawnInstance(&_spawn, at.position(), glm::quat(1, 0, 0, 0), nullptr);
+    auto* clone = Spawnable::spawnInstance<WhackSpawnable>(_pool, at.position(), glm::quat(1, 0, 0, 0), nullptr);
     m_wackable = clone;
     if (clone) clone->setWhackField(this);
     startRoutine(clearAfter(_fShowForSeconds));
@@ -60,6 +60,7 @@ Routine WhackField::clearAfter(float _fSeconds) {
 
 void WhackField::clear() {
     stopAllRoutines();
+    m_wackable = nullptr; // a clone given back to its pool still answers its handle
     if (auto* mode = GameMode::current<GameModeWhack>()) mode->clearField(*this);
 }
 
@@ -92,10 +93,8 @@ void GameModeWhack::onCreate() {
     GameModeHighscore::onCreate();
     for (auto& field : m_arFields)
         m_liFieldsFree.push_back(field);
-    // A broken template would otherwise only show as waves that never place anything.
-    for (const auto* tpl : {&m_spawnableGood, &m_spawnableBad})
-        if (!prefab(*tpl))
-            logError(fmt::format("{}: GameModeWhack: a template without a WhackSpawnable", object().path()));
+    m_poolGood = makePool(m_spawnableGood);
+    m_poolBad = makePool(m_spawnableBad);
 }
 
 void GameModeWhack::initGame() {
@@ -128,9 +127,9 @@ void GameModeWhack::spawnRandom() {
         const int i = random.range(0, static_cast<int>(m_liFieldsFree.size()));
         const float r = random.range(0.0f, 1.0f);
         const float t = random.range(m_fMinShowTime, m_fMaxShowTime);
-        const WhackSpawnable* spawn = prefab(r < m_fChanceBadCurrent ? m_spawnableBad : m_spawnableGood);
+        const auto& pool = r < m_fChanceBadCurrent ? m_poolBad : m_poolGood;
         logLine(fmt::format("{}/{}", i, m_liFieldsFree.size()));
-        if (WhackField* field = m_liFieldsFree[i].get(); field && spawn) field->spawnObj(*spawn, t);
+        if (WhackField* field = m_liFieldsFree[i].get(); field && pool) field->spawnObj(pool, t);
         m_liFieldsFree.erase(m_liFieldsFree.begin() + i);
     }
 }
@@ -139,8 +138,12 @@ void GameModeWhack::clearField(WhackField& _field) {
     m_liFieldsFree.emplace_back(&_field);
 }
 
-const WhackSpawnable* GameModeWhack::prefab(const Res<Template>& _tpl) const {
-    return GameObjectExtensions::rootComponent<WhackSpawnable>(_tpl);
+std::shared_ptr<Pool> GameModeWhack::makePool(const Res<Template>& _tpl) {
+    const auto* prefab = GameObjectExtensions::rootComponent<WhackSpawnable>(_tpl);
+    if (prefab) return std::make_shared<Pool>(world(), prefab->object());
+    // A broken template would otherwise only show as waves that never place anything.
+    logError(fmt::format("{}: GameModeWhack: a template without a WhackSpawnable", object().path()));
+    return nullptr;
 }
 
 // --- WhackToucher ----------------------------------------------------------------------------

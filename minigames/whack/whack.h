@@ -9,6 +9,7 @@
 #include "toolkit/spawning.h"
 #include "toolkit/feedback_effect.h"
 
+#include <memory>
 #include <vector>
 
 namespace yb {
@@ -30,7 +31,7 @@ public:
     void setWhackField(WhackField* _field) { m_whackField = _field; }
 
     void visit(FieldVisitor& v) override;
-    // Effect, score, frees the field and destroys the object at once (a running
+    // Effect, score, frees the field and removes the object at once (a running
     // disappearance is abandoned with its no-tap score).
     void whack();
     // The end of the disappearance after the stay ran out: the no-tap score, then the base.
@@ -44,12 +45,12 @@ class WhackField : public TLBehaviour {
     YB_COMPONENT(WhackField)
 public:
     int m_iHitClearFieldPenalty = -1; // added when the empty field is tapped
-    Ref<WhackSpawnable> m_wackable;   // the last object placed; empty once it is destroyed
+    Ref<WhackSpawnable> m_wackable;   // the object placed; empty once the field is cleared
     Ref<Transform> m_transSpawnPosition;
 
     void visit(FieldVisitor& v) override;
-    // Places a clone of _spawn at the spawn point for _fShowForSeconds of scaled game time.
-    void spawnObj(const WhackSpawnable& _spawn, float _fShowForSeconds);
+    // Places a clone from _pool at the spawn point for _fShowForSeconds of scaled game time.
+    void spawnObj(const std::shared_ptr<Pool>& _pool, float _fShowForSeconds);
     // Waits the stay out, then sends the object away; the field is cleared when it has gone.
     Routine clearAfter(float _fSeconds);
     // Ends the occupation: stops the stay timer and gives the field back to the game mode.
@@ -75,9 +76,12 @@ public:
     Curve m_animCurveSpawnRate = Curve::easeInOut(); // elapsed fraction -> blend to the shortest interval
     float m_fMaxSpawnDelay = 2.0f; // wave interval at the start, seconds of scaled game time
     float m_fMinSpawnDelay = 1.0f; // wave interval at the end
+    // Clones of the two templates, made at creation (empty for a broken template).
+    std::shared_ptr<Pool> m_poolGood;
+    std::shared_ptr<Pool> m_poolBad;
 
     void visit(FieldVisitor& v) override;
-    // Also puts every field on the free list, in array order.
+    // Also puts every field on the free list, in array order, and makes the pools.
     void onCreate() override;
     // Also starts the waves: the first comes at once.
     void initGame() override;
@@ -94,7 +98,7 @@ public:
     float fSpawnDelay() const;
 
 private:
-    const WhackSpawnable* prefab(const Res<Template>& _tpl) const;
+    std::shared_ptr<Pool> makePool(const Res<Template>& _tpl);
 };
 
 // --- WhackToucher ----------------------------------------------------------------------------

@@ -88,6 +88,61 @@ TEST(RouletteCategory, MembersAreClonedByShuffledIndexAndLaterPartsTakeTheBaseSc
     EXPECT_TRUE(errors.empty());
 }
 
+TEST(RouletteCategory, APartGivenBackIsTheNextCloneOfItsMemberMadeLikeNew) {
+    Category c({"hat", "scarf"});
+    c.category->shuffle();
+    auto& base = c.w.createObject("Body");
+    base.transform().setLocalScale({2.0f, 2.0f, 2.0f});
+    const std::string hat = c.category->m_arCatObjectsShuffled[0]->root->name();
+
+    SceneObject* part = c.category->cloneMember(0, {1, 2, 3}, {1, 0, 0, 0}, &base.transform());
+    ASSERT_TRUE(part);
+    part->setName("worn");
+    EXPECT_TRUE(c.category->giveBack(*part));
+    EXPECT_FALSE(part->activeInHierarchy());
+    EXPECT_FALSE(c.category->giveBack(*part)) << "given back twice";
+    EXPECT_FALSE(c.category->giveBack(base)) << "never cloned here";
+    EXPECT_TRUE(base.activeInHierarchy());
+
+    EXPECT_NE(part, c.category->cloneMember(1, {}, {1, 0, 0, 0})) << "another member's part";
+    SceneObject* again = c.category->cloneMember(0, {4, 5, 6}, {1, 0, 0, 0});
+    EXPECT_EQ(part, again);
+    EXPECT_TRUE(again->activeInHierarchy());
+    EXPECT_EQ(hat, again->name());
+    EXPECT_FLOAT_EQ(1.0f, again->transform().lossyScale().x); // no base this time
+    EXPECT_FLOAT_EQ(5.0f, again->transform().position().y);
+
+    EXPECT_TRUE(errors.empty());
+}
+
+std::size_t objectsIn(const SceneObject& o) {
+    std::size_t n = 1;
+    for (auto& child : o.children())
+        n += objectsIn(*child);
+    return n;
+}
+std::size_t objectsIn(const World& w) {
+    std::size_t n = 0;
+    for (auto& root : w.roots())
+        n += objectsIn(*root);
+    return n;
+}
+
+TEST(RouletteCategory, PartsReadiedAheadAreAllThatPlayTakes) {
+    Category c({"hat", "scarf"});
+    c.category->shuffle();
+    SceneObject* out = c.category->cloneMember(0, {}, {1, 0, 0, 0});
+    c.category->prepareParts(2); // one part out: it does not count
+    c.category->prepareParts(2); // nor does asking twice add any
+    const std::size_t ready = objectsIn(c.w);
+    c.category->giveBack(*out);
+    for (int k : {0, 0, 1, 1})
+        c.category->cloneMember(k, {}, {1, 0, 0, 0});
+    EXPECT_EQ(ready, objectsIn(c.w));
+    c.category->cloneMember(1, {}, {1, 0, 0, 0});
+    EXPECT_EQ(ready + 1, objectsIn(c.w));
+}
+
 TEST(RouletteCategory, ACategoryThatCannotBuildSaysSo) {
     {
         Category none({});

@@ -190,6 +190,48 @@ TEST(Spawnable, SpawnInstanceClonesAndReportsTheAppearance) {
     EXPECT_EQ(1, called);
 }
 
+// A clone given back, by a destroying disappearance or mid-way through one, comes back from
+// the pool as a new one: placed and named anew, its tween at the start, nothing of its last
+// transition pending.
+TEST(Spawnable, SpawnInstanceFromAPoolReusesWhatWasGivenBackAsNew) {
+    World w;
+    auto tpl = w.createPrototype("Bell");
+    auto& bell = tpl->addComponent<Spawnable>();
+    bell.m_fDelay = 0.25f;
+    bell.m_bDestroyAfterDespawn = true;
+    auto& swell = tpl->addComponent<TweenScale>(); // enabled: plays as the clone appears
+    swell.m_fDuration = 0.25f;
+    bell.m_arTweens.emplace_back(&swell);
+    auto pool = std::make_shared<Pool>(w, *tpl);
+    std::vector<std::string> calls;
+    auto note = [&calls](std::string what) { return [&calls, what] { calls.push_back(what); }; };
+    const glm::quat none(1, 0, 0, 0);
+
+    Spawnable* first = Spawnable::spawnInstance<Spawnable>(pool, {1, 2, 3}, none, note("shown"));
+    frames(w, 0.5f);
+    first->despawn(note("gone"));
+    frames(w, 0.25f);
+    EXPECT_FALSE(first->object().activeInHierarchy());
+    EXPECT_FALSE(first->object().isDestroyed()) << "given back, not destroyed";
+    EXPECT_EQ(1u, pool->parkedCount());
+
+    Spawnable* second = Spawnable::spawnInstance<Spawnable>(pool, {4, 5, 6}, none, nullptr);
+    EXPECT_EQ(first, second);
+    frames(w, 0.5f);
+    second->despawn(note("cut short"));
+    frames(w, 0.125f);
+    second->remove(second->object());
+
+    Spawnable* third = Spawnable::spawnInstance<Spawnable>(pool, {7, 8, 9}, none, note("again"));
+    EXPECT_EQ(first, third);
+    EXPECT_EQ("Bell(Clone)", third->object().name());
+    EXPECT_EQ(glm::vec3(7, 8, 9), third->object().transform().position());
+    EXPECT_EQ(0.0f, third->m_arTweens[0]->timeFactor());
+    frames(w, 0.5f);
+    EXPECT_EQ((std::vector<std::string>{"shown", "gone", "again"}), calls);
+    EXPECT_EQ(1.0f, third->m_arTweens[0]->timeFactor());
+}
+
 // A command that counts its triggers (clones count their own).
 struct Counter : TLCommand {
     YB_COMPONENT(Counter)
@@ -282,6 +324,16 @@ TEST(GameObjectExtensions, ClonesArePlacedNamedAndParented) {
     EXPECT_EQ(glm::vec3(-9, 2, 3), named->transform().localPosition());
 
     EXPECT_EQ(nullptr, GameObjectExtensions::instantiate<SceneObject>(nullptr, nullptr, nullptr));
+
+    // From a pool, placed the same way, new or reused.
+    Pool pool(w, *tpl);
+    for (int round = 0; round < 2; ++round) {
+        SceneObject& taken = GameObjectExtensions::take(pool, &parent.transform(), "Star", glm::vec3(1, 2, 3));
+        EXPECT_EQ("Star", taken.name());
+        EXPECT_EQ(&parent, taken.parent());
+        EXPECT_EQ(glm::vec3(1, 2, 3), taken.transform().position());
+        pool.give(taken);
+    }
 }
 
 TEST(Instantiator, ClonesItsTemplateUnderItself) {

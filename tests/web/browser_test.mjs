@@ -1,8 +1,8 @@
 // The browser game on an emulated touch phone in headless Chromium, as a player would go: the
 // start menu, the calendar, door 1, a round of Whack the Elves with a few taps, its finish, then a
-// reload that still knows the best, and a reload offline from the page's own copy. Every step
-// leaves a screenshot in the output folder. The game's console log (the round watcher's lines,
-// the page's own) says what happened.
+// reload that still knows the best, a reload offline from the page's own copy, and the page in
+// German. Every step leaves a screenshot in the output folder. The game's console log (the round
+// watcher's lines, the page's own) says what happened.
 //
 //   node browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
 //
@@ -150,9 +150,21 @@ try {
   await log.waitFor(/ scene menu_start/, { since, timeout: 60000 });
   await settle();
   await shot('offline-start-menu');
+
+  // The page's own lines are in the language the game starts in.
+  await page.setOfflineMode(false);
+  since = log.mark();
+  await page.goto(server.url + kQuery + '&lang=de');
+  await log.waitFor(/ scene menu_start/, { since, timeout: 60000 });
+  const [lang, loading] = await page.evaluate(() =>
+    [document.documentElement.lang, document.getElementById('status').textContent]);
+  if (lang !== 'de' || loading !== 'Der Kalender wird geladen\u2026')
+    throw new Error(`with ?lang=de the page is "${lang}" and says "${loading}"`);
+  await settle();
+  await shot('start-menu-german');
   const errors = log.lines.filter((line) => /^error: |pageerror/.test(line));
   if (errors.length) throw new Error(`the game logged errors:\n${errors.join('\n')}`);
-  console.log(`passed: a round scored ${best}, kept after a reload, and the game starts offline`);
+  console.log(`passed: a round scored ${best}, kept after a reload, the game starts offline, and in German`);
 } catch (error) {
   failed = true;
   console.error(`FAILED: ${error.message}`);

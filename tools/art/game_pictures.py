@@ -76,8 +76,10 @@ def hint(kind):
             f'<rect x="-48" y="-84" width="96" height="160" rx="8" fill="{SKY}"/></g>'
             f'<path d="M760,420 Q860,470 960,420" fill="none" stroke="{GOLD}" stroke-width="8"/>')
 
-def frame(width, height, body, comment):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">\n'
+def frame(width, height, body, comment, shown=None):
+    """An SVG drawn on width x height, rasterised at `shown` (pixels) when that is smaller."""
+    px_w, px_h = shown or (width, height)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{px_w}" height="{px_h}" viewBox="0 0 {width} {height}">\n'
             f'  <!-- {comment} -->\n'
             f'  <defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d3a6b"/>'
             f'<stop offset="1" stop-color="#0b1a3a"/></linearGradient></defs>\n'
@@ -99,7 +101,9 @@ def main(data):
             f.write(frame(512, 512, motif(), f"{key}: the score browser's picture of this game."))
         wide = f'<g transform="translate(60 -40) scale(1.1)">{motif()}</g>{hint(controls.get(key, "tilt"))}'
         with open(os.path.join(data, "art", "tutorial", key + ".svg"), "w") as f:
-            f.write(frame(1024, 512, wide, f"{key}: the tutorial picture, the game and how it is controlled."))
+            # The start panel shows it 330 x 186 UI units in a 720 x 720 root: at most 495 x 279
+            # pixels on a 1080 x 1920 phone, so 560 x 280 is never enlarged.
+            f.write(frame(1024, 512, wide, f"{key}: the tutorial picture, the game and how it is controlled.", (560, 280)))
 
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "data"))

@@ -37,24 +37,13 @@ def parse_colour(text):
     return rgb, alpha
 
 
-def png_pixels(path):
-    """The pixels of an 8-bit RGB or RGBA, non-interlaced PNG (what rsvg-convert writes) as RGBA tuples."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise ValueError(f"{path}: not 8-bit RGB or RGBA")
-            bpp = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride = zlib.decompress(idat), width * bpp
-    prev, pixels = bytearray(stride), []
+# Samples per pixel of each PNG colour type: grey, RGB, palette index, grey and alpha, RGBA.
+CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+
+
+def unfilter(raw, height, stride, bpp):
+    """The rows of a non-interlaced PNG's image data with their filters undone."""
+    prev, rows = bytearray(stride), []
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
@@ -71,9 +60,45 @@ def png_pixels(path):
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
                 line[i] = (line[i] + pred) & 255
-        for i in range(0, stride, bpp):
-            pixels.append(tuple(line[i:i + 3]) + ((line[i + 3],) if bpp == 4 else (255,)))
+        rows.append(line)
         prev = line
+    return rows
+
+
+def png_pixels(path):
+    """The pixels of a non-interlaced PNG of 8 bits a sample or fewer (what the art build writes:
+    full colour, or a palette, or grey after recompression) as RGBA tuples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, palette, alpha = 8, b"", [], b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth > 8 or colour not in CHANNELS or body[12] != 0:
+                raise ValueError(f"{path}: not a non-interlaced PNG of 8 bits a sample or fewer")
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"tRNS":
+            alpha = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    samples = CHANNELS[colour]
+    stride = (width * samples * depth + 7) // 8
+    rows = unfilter(zlib.decompress(idat), height, stride, max(1, samples * depth // 8))
+    top, pixels = (1 << depth) - 1, []
+    for line in rows:
+        values = [(line[i * depth // 8] >> (8 - depth - i * depth % 8)) & top for i in range(width * samples)]
+        for x in range(width):
+            v = values[x * samples:(x + 1) * samples]
+            if colour == 3:
+                pixels.append(palette[v[0]] + (alpha[v[0]] if v[0] < len(alpha) else 255,))
+            else:
+                v = [c * 255 // top for c in v]
+                rgb = v[:3] if colour in (2, 6) else v[:1] * 3
+                pixels.append(tuple(rgb) + (v[-1] if colour in (4, 6) else 255,))
     return pixels
 
 

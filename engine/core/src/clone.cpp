@@ -7,21 +7,39 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <unordered_map>
+#include <stdexcept>
 #include <variant>
 
 namespace yb {
 namespace {
 
-using Remap = std::unordered_map<const Referencable*, Referencable*>;
+// Handles into the copied hierarchy, original -> copy, sorted by original for lookup.
+using Remap = std::vector<std::pair<const Referencable*, Referencable*>>;
+
+Referencable* remapped(const Remap& remap, Referencable* target) {
+    auto it = std::lower_bound(remap.begin(), remap.end(), target,
+                               [](const auto& entry, const Referencable* key) { return entry.first < key; });
+    return it != remap.end() && it->first == target ? it->second : target;
+}
+
 using Cell = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::quat, Color, Curve,
                           Referencable*, std::shared_ptr<Resource>, std::size_t>;
+
+// Recorded values. Cells are overwritten in place and never dropped, so recording the same kind
+// of component again reuses each text's and curve's storage: replaying onto a reused clone
+// allocates nothing.
+struct Tape {
+    std::vector<Cell> cells;
+    std::size_t size = 0;
+};
 
 class Recorder final : public FieldVisitor {
 public:
     // With `names`, each cell's field name goes there too (to line up another type's fields).
-    explicit Recorder(std::vector<std::string>* names = nullptr) : m_names(names) {}
-    std::vector<Cell> tape;
+    explicit Recorder(Tape& tape, std::vector<std::string>* names = nullptr) : tape(tape), m_names(names) {
+        tape.size = 0;
+    }
+    Tape& tape;
 
     void value(std::string_view n, bool& v) override { put(n, v); }
     void value(std::string_view n, int& v) override { put(n, v); }
@@ -44,7 +62,9 @@ public:
 private:
     template <class T>
     void put(std::string_view name, const T& v) {
-        tape.emplace_back(v);
+        if (tape.size < tape.cells.size()) tape.cells[tape.size] = v; // same kind: assigned in place
+        else tape.cells.emplace_back(v);
+        ++tape.size;
         if (m_names) m_names->emplace_back(name);
     }
     std::vector<std::string>* m_names;
@@ -54,11 +74,11 @@ class Player final : public FieldVisitor {
 public:
     // With `names`, the tape comes from another type: it plays into the leading fields that match
     // it by name and kind, the rest keep their values, and fits() tells whether it lined up.
-    Player(const std::vector<Cell>& tape, const Remap& remap, const std::vector<std::string>* names = nullptr)
+    Player(const Tape& tape, const Remap& remap, const std::vector<std::string>* names = nullptr)
         : m_tape(tape), m_remap(remap), m_names(names) {}
 
     // Every cell was played, each into a field of its name and kind.
-    bool fits() const { return !m_misfit && m_at == m_tape.size(); }
+    bool fits() const { return !m_misfit && m_at == m_tape.size; }
 
     void value(std::string_view n, bool& v) override { take(n, v); }
     void value(std::string_view n, int& v) override { take(n, v); }
@@ -71,9 +91,7 @@ public:
     void value(std::string_view n, Curve& v) override { take(n, v); }
     void reference(std::string_view n, RefSlot& s) override {
         Referencable* target = nullptr;
-        if (!take(n, target)) return;
-        auto it = m_remap.find(target);
-        s.ref.reset(it != m_remap.end() ? it->second : target);
+        if (take(n, target)) s.ref.reset(remapped(m_remap, target));
     }
     void resource(std::string_view n, ResourceSlot& s) override { take(n, s.ptr); }
     void enumeration(std::string_view n, EnumSlot& s) override {
@@ -93,11 +111,12 @@ private:
     bool take(std::string_view name, T& out) {
         // Cloning: both sides run the same visit() of the same type, so the tape always lines up.
         if (!m_names) {
-            out = std::get<T>(m_tape.at(m_at++));
+            if (m_at >= m_tape.size) throw std::out_of_range("clone tape ran out");
+            out = std::get<T>(m_tape.cells[m_at++]);
             return true;
         }
-        if (m_misfit || m_at == m_tape.size()) return false;
-        const T* cell = std::get_if<T>(&m_tape[m_at]);
+        if (m_misfit || m_at == m_tape.size) return false;
+        const T* cell = std::get_if<T>(&m_tape.cells[m_at]);
         if (!cell || (*m_names)[m_at] != name) {
             m_misfit = true;
             return false;
@@ -106,12 +125,19 @@ private:
         ++m_at;
         return true;
     }
-    const std::vector<Cell>& m_tape;
+    const Tape& m_tape;
     const Remap& m_remap;
     const std::vector<std::string>* m_names;
     std::size_t m_at = 0;
     bool m_misfit = false;
 };
+
+// One tape serves every copy: copying never nests (a clone comes to life only after its values
+// are played), so the tape is free again by then.
+Tape& scratchTape() {
+    static Tape tape;
+    return tape;
+}
 
 // Points the handles of `o` and its descendants that hold `from` at `to`. Only components that
 // hold it are played back, so no other value is written.
@@ -122,10 +148,11 @@ void redirectHandles(SceneObject& o, const Referencable* from, Referencable* to)
         return target && *target == from;
     };
     for (auto& c : o.components()) {
-        Recorder rec;
+        Tape tape;
+        Recorder rec(tape);
         c->visit(rec);
-        if (std::none_of(rec.tape.begin(), rec.tape.end(), holdsFrom)) continue;
-        Player play(rec.tape, remap);
+        if (std::none_of(tape.cells.begin(), tape.cells.end(), holdsFrom)) continue;
+        Player play(tape, remap);
         c->visit(play);
     }
     for (auto& child : o.children()) redirectHandles(*child, from, to);
@@ -136,46 +163,109 @@ struct Pair {
     Component* to;
 };
 
+// What one copy needs besides the tape, kept for the same reason.
+struct CopyScratch {
+    Remap remap;
+    std::vector<Pair> pairs;
+    void clear() {
+        remap.clear();
+        pairs.clear();
+    }
+};
+CopyScratch& scratch() {
+    static CopyScratch s;
+    return s;
+}
+
+void sortRemap(Remap& remap) {
+    std::sort(remap.begin(), remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 } // namespace
 
-static SceneObject& copyHierarchy(World& world, const SceneObject& src, Transform* parent, Remap& remap,
-                                  std::vector<Pair>& pairs) {
+static SceneObject& copyHierarchy(World& world, const SceneObject& src, Transform* parent, CopyScratch& s) {
     SceneObject& dst = world.createObject(src.name(), parent, false);
     dst.setLayer(src.layer());
     if (!src.activeSelf()) dst.setActive(false);
-    remap[&src] = &dst;
+    s.remap.emplace_back(&src, &dst);
     for (auto& c : src.components()) {
         if (auto* t = dynamic_cast<Transform*>(c.get())) {
-            remap[t] = &dst.transform();
-            pairs.push_back({t, &dst.transform()});
+            s.remap.emplace_back(t, &dst.transform());
+            s.pairs.push_back({t, &dst.transform()});
             continue;
         }
         auto blank = c->makeBlank();
-        remap[c.get()] = blank.get();
-        pairs.push_back({c.get(), blank.get()});
+        s.remap.emplace_back(c.get(), blank.get());
+        s.pairs.push_back({c.get(), blank.get()});
         dst.attach(std::move(blank)); // not live yet: no lifecycle runs here
     }
-    for (auto& child : src.children()) copyHierarchy(world, *child, &dst.transform(), remap, pairs);
+    for (auto& child : src.children()) copyHierarchy(world, *child, &dst.transform(), s);
     return dst;
+}
+
+// Pairs up a clone with its original, object by object and component by component; false when
+// the clone no longer has the original's shape (a component or child added or taken away).
+static bool pairUp(const SceneObject& src, SceneObject& dst, CopyScratch& s) {
+    const auto& from = src.components();
+    const auto& to = dst.components();
+    if (from.size() != to.size() || src.children().size() != dst.children().size()) return false;
+    s.remap.emplace_back(&src, &dst);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const Component& a = *from[i];
+        const Component& b = *to[i];
+        if (typeid(a) != typeid(b)) return false;
+        s.remap.emplace_back(from[i].get(), to[i].get());
+        s.pairs.push_back({from[i].get(), to[i].get()});
+    }
+    for (std::size_t i = 0; i < src.children().size(); ++i)
+        if (!pairUp(*src.children()[i], *dst.children()[i], s)) return false;
+    return true;
+}
+
+static void restoreObjects(const SceneObject& src, SceneObject& dst) {
+    if (dst.name() != src.name()) dst.setName(src.name());
+    dst.setLayer(src.layer());
+    dst.setActive(src.activeSelf());
+    for (std::size_t i = 0; i < src.children().size(); ++i) restoreObjects(*src.children()[i], *dst.children()[i]);
+}
+
+// The whole hierarchy goes on one tape, in the same order each time, so a reused clone finds
+// each cell holding the kind it held before.
+static void playPairs(CopyScratch& s) {
+    sortRemap(s.remap);
+    Recorder rec(scratchTape());
+    for (auto& pair : s.pairs) pair.from->visit(rec);
+    Player play(rec.tape, s.remap);
+    for (auto& pair : s.pairs) pair.to->visit(play);
 }
 
 SceneObject& World::instantiate(const SceneObject& original, Transform* parent, bool live) {
     CallbackScope scope(*this, CallbackScope::Flush::WithNextFrame);
-    Remap remap;
-    std::vector<Pair> pairs;
-    SceneObject& clone = copyHierarchy(*this, original, parent, remap, pairs);
-    for (auto& [from, to] : pairs) {
-        Recorder rec;
-        from->visit(rec);
-        Player play(rec.tape, remap);
-        to->visit(play);
-    }
+    CopyScratch& s = scratch();
+    s.clear();
+    SceneObject& clone = copyHierarchy(*this, original, parent, s);
+    playPairs(s);
+    s.clear();
     if (!parent) {
         clone.transform().setPosition(original.transform().position());
         clone.transform().setRotation(original.transform().rotation());
     }
     if (live && (!parent || parent->object().m_live)) bringToLife(clone);
     return clone;
+}
+
+bool World::restoreClone(const SceneObject& original, SceneObject& clone) {
+    if (clone.activeInHierarchy() || clone.isDestroyed()) return false;
+    CallbackScope scope(*this);
+    CopyScratch& s = scratch();
+    s.clear();
+    const bool same = pairUp(original, clone, s);
+    if (same) {
+        restoreObjects(original, clone);
+        playPairs(s);
+    }
+    s.clear();
+    return same;
 }
 
 SceneObject* World::instantiate(const Template& tpl, Transform* parent, bool live) {
@@ -197,11 +287,12 @@ bool World::replaceComponent(Component& original, std::shared_ptr<Component> rep
         return false;
     }
     std::vector<std::string> names;
-    Recorder rec(&names);
+    Tape tape;
+    Recorder rec(tape, &names);
     original.visit(rec);
     replacement->m_object = &o;
     const Remap none;
-    Player play(rec.tape, none, &names);
+    Player play(tape, none, &names);
     replacement->visit(play);
     if (!play.fits()) {
         error = fmt::format("{} does not extend {}: its fields do not begin with {}'s", replacement->typeName(),

@@ -264,6 +264,29 @@ TEST_F(CatchTest, EveryColliderEnteringTheCatcherScoresOnePoint) {
     }
 }
 
+// A present that enters a drain leaves play at the end of the frame, where a destruction would
+// take effect, and comes back as a later drop made like new.
+TEST_F(CatchTest, APresentThatEntersADrainComesBackAsALaterDropLikeNew) {
+    auto& mode = makeCatch();
+    startQuiet(mode);
+    auto& drain = world.createObject("Drain").addComponent<CatchDrain>();
+    mode.spawn();
+    Ref<SceneObject> present(presents().at(0));
+    present->getComponent<Rigidbody>()->setVelocity({0, -5, 0});
+    present->setName("Fallen");
+    drain.onTriggerEnter(*present->getComponent<BoxCollider>());
+    EXPECT_TRUE(present->activeInHierarchy()); // still in play for the rest of the frame
+    frame();
+    ASSERT_TRUE(present);
+    EXPECT_FALSE(present->activeInHierarchy());
+    EXPECT_TRUE(presents().empty());
+
+    while (presents().empty() || presents().back() != present.get()) mode.spawn();
+    EXPECT_TRUE(present->activeInHierarchy());
+    EXPECT_EQ(mode.m_v3SpawnPos.y, present->transform().position().y);
+    EXPECT_EQ(glm::vec3(0), present->getComponent<Rigidbody>()->velocity());
+}
+
 // The real scene for a whole round with the sleigh held in the middle: it loads without an error
 // line, presents are caught and missed, and every one that left play has been removed, so the
 // round never piles up bodies.

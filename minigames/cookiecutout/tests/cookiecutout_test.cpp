@@ -156,6 +156,19 @@ TEST_F(CookieCutoutTest, WhereTheReleaseLandsBesideAnEarlierCookieDecidesTheCutA
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(CookieCutoutTest, CutsBeyondTheCookiesClonedAheadCutTheSame) {
+    manager->m_iCookiesAhead = 1;
+    manager->onCreate();
+    start();
+    for (const float x : {-3.0f, 0.0f, 3.0f}) {
+        tap(pixelOf({x, 0.0f}));
+        frames(2);
+    }
+    EXPECT_EQ(3u, cookies());
+    EXPECT_EQ(15, mode->iScore());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(CookieCutoutTest, ThePreviewFollowsTheFingerRedOverACookieAndGreenAgainOnceParked) {
     start();
     cutAtCentre();

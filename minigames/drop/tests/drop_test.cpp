@@ -230,6 +230,54 @@ TEST_F(DropTest, AHookLetsItsPresentFallOnATapAndTakesTheNextAfterItsPause) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A present that leaves play goes back to the hook that hung it; the load forgets it, so that
+// once it hangs again it scores nothing when the catcher arrives. Each time it hangs it takes the
+// next colour of its cycle, as a new present would, and the presents made ahead take none.
+TEST_F(DropTest, APresentThatLeavesPlayLeavesTheLoadAndHangsAgainLikeNew) {
+    auto& mode = makeDrop();
+    auto& catcher = makeCatcher({1, 0, 0}, {-1, 0, 0}, 0.0f);
+    auto& hookObject = world.createObject("Hook", nullptr, false);
+    hookObject.transform().setPosition({10, 3, 0});
+    auto& hook = hookObject.addComponent<DropHook>();
+    hook.m_prefab = presentTemplate();
+    auto& cycle = hook.m_prefab->root->addComponent<ColorCycle>();
+    const Color red{0.8f, 0.1f, 0.2f, 1}, green{0.1f, 0.5f, 0.3f, 1}, gold{0.9f, 0.7f, 0.2f, 1};
+    cycle.m_arColors = {red, green, gold};
+    cycle.m_arRenderers = {&hook.m_prefab->root->addComponent<MeshRenderer>()};
+    ColorCycle::s_iNext = 0;
+    hook.m_fReloadTime = 0.5f;
+    world.bringToLife(hookObject);
+    auto colour = [&] { return hook.m_rigidHanging->object().getComponent<MeshRenderer>()->material->color(); };
+    EXPECT_EQ(red, colour());
+    auto& drain = world.createObject("Drain").addComponent<DropDrain>();
+    mode.buttonStartGame();
+
+    Ref<Rigidbody> present = hook.m_rigidHanging;
+    ASSERT_TRUE(present);
+    auto& droppable = *present->object().getComponent<Droppable>();
+    hook.trigger();
+    droppable.onTriggerEnter(*catcher.object().getComponent<BoxCollider>());
+    droppable.iValue = 7;
+    drain.onTriggerEnter(*present->object().getComponent<BoxCollider>());
+    frame();
+    EXPECT_FALSE(present->object().activeInHierarchy());
+
+    run(0.6); // the hook hangs the next
+    while (hook.m_rigidHanging != present) {
+        ASSERT_TRUE(hook.m_rigidHanging);
+        hook.trigger();
+        drain.onTriggerEnter(*hook.m_rigidHanging->object().getComponent<BoxCollider>());
+        run(0.6);
+    }
+    EXPECT_TRUE(present->isKinematic());
+    EXPECT_EQ(green, colour());
+    EXPECT_EQ(glm::vec3(10, 3, 0), present->transform().position());
+    EXPECT_EQ(2, droppable.iValue);
+    catcher.transform().setPosition({-1, 0, 0});
+    frame();
+    EXPECT_EQ(0, mode.iScore());
+}
+
 TEST_F(DropTest, MissingPartsAreNamedAndNothingBreaks) {
     auto& mode = makeDrop();
     auto& object = world.createObject("Bare Sleigh", nullptr, false);

@@ -157,8 +157,8 @@ TEST_F(RouletteTest, TheFourthStopBringsANewTargetAndTheCopySizedByItsBase) {
     EXPECT_EQ(0, mode.m_iCategory);
     EXPECT_TRUE(mode.m_liGoCopy.empty());
     EXPECT_FALSE(mode.m_transCopyBase);
-    for (auto& part : firstTarget)
-        EXPECT_FALSE(part) << "an old target part stayed";
+    for (auto& part : firstTarget) // given back for reuse: parked out of play
+        EXPECT_FALSE(part && part->activeInHierarchy()) << "an old target part stayed";
     EXPECT_EQ(4u, mode.m_liGoTemplate.size());
     EXPECT_EQ(3u, mode.m_liGoCurrentCategory.size());
     EXPECT_EQ(1, showing(mode));

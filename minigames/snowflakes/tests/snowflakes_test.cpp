@@ -4,6 +4,7 @@
 #include "support/game_scene_test.h"
 
 #include "engine/physics/collider.h"
+#include "engine/ui/tween.h"
 #include "minigames/snowflakes/register.h"
 #include "minigames/snowflakes/snowflakes.h"
 
@@ -20,14 +21,21 @@ protected:
         registerSnowFlakesComponents();
     }
 
-    // A flake as the scene has it: the Spawnable on the root, the collider on a child.
-    static Res<Template> flakeTemplate(World& w) {
+    // A flake as the scene has it: the Spawnable on the root, the collider on a child; growing,
+    // the child scales up from nothing in 0.3 s as it appears.
+    static Res<Template> flakeTemplate(World& w, bool growing = false) {
         auto tpl = std::make_shared<Template>();
         tpl->root = w.createPrototype("Flake");
         auto& spawnable = tpl->root->addComponent<Spawnable>();
         spawnable.m_bDestroyAfterDespawn = true;
         auto& body = w.createObject("Body", &tpl->root->transform(), false);
         body.addComponent<BoxCollider>();
+        if (growing) {
+            auto& grow = body.addComponent<TweenScale>();
+            grow.from = glm::vec3(0);
+            grow.m_fDuration = 0.3f;
+            spawnable.m_arTweens.emplace_back(&grow);
+        }
         return Res<Template>(tpl);
     }
 
@@ -42,7 +50,7 @@ protected:
 
     // A spawner whose box is `size` at `position`, scaled by `scale`.
     FlakeSpawner& makeSpawner(glm::vec3 position, glm::vec3 size, glm::vec3 scale = glm::vec3(1),
-                              bool withFlake = true) {
+                              bool withFlake = true, bool growing = false) {
         auto& object = world.createObject("Spawner", nullptr, false);
         object.transform().setPosition(position);
         object.transform().setLocalScale(scale);
@@ -51,7 +59,7 @@ protected:
         box.setEnabled(false); // the area only; it must not catch the pointer's ray
         auto& spawner = object.addComponent<FlakeSpawner>();
         spawner.m_boxCol = &box;
-        if (withFlake) spawner.m_spawnableSnowFlake = flakeTemplate(world);
+        if (withFlake) spawner.m_spawnableSnowFlake = flakeTemplate(world, growing);
         world.bringToLife(object);
         return spawner;
     }
@@ -73,6 +81,11 @@ protected:
         for (auto& root : world.roots())
             n += root->getComponent<Spawnable>() && root->activeSelf() ? 1 : 0;
         return n;
+    }
+    SceneObject* firstFlake() const {
+        for (auto& root : world.roots())
+            if (root->getComponent<Spawnable>() && root->activeSelf()) return root.get();
+        return nullptr;
     }
 
     Camera* cam = nullptr;
@@ -182,6 +195,33 @@ TEST_F(SnowFlakesTest, FlakesComeEveryHalfSecondOfPlayInsideTheAreaTurnedAtMostT
             EXPECT_NEAR(1.0f, std::abs(axis.z), 1e-4f);
         }
     }
+}
+
+TEST_F(SnowFlakesTest, AWipedFlakeIsSwitchedOffAndComesBackGrowingAsANewOneThatWipesAgain) {
+    auto& mode = makeSnowFlakes();
+    auto& spawner = makeSpawner({0, 0, 0}, {4, 4, 0}, glm::vec3(1), true, true);
+    spawner.m_fSpawnDelay = 2.0f; // after the first at 0.5 s
+    startThroughMenu(mode);
+    run(1.0);
+    SceneObject* first = firstFlake();
+    ASSERT_TRUE(first);
+    const Ref<SceneObject> kept(first);
+    holdOn(first->transform().position(), 5);
+    run(1.0);
+    EXPECT_EQ(0, flakes());
+    EXPECT_TRUE(kept) << "switched off, not destroyed";
+
+    for (int i = 0; i < 120 && !firstFlake(); ++i) frames(1); // the next flake: the wiped one again
+    ASSERT_EQ(first, firstFlake());
+    const Transform& body = *first->transform().find("Body");
+    EXPECT_LT(body.localScale().x, 0.5f);
+    run(0.5);
+    EXPECT_FLOAT_EQ(1.0f, body.localScale().x);
+    holdOn(first->transform().position(), 5);
+    run(1.0);
+    EXPECT_EQ(0, flakes());
+    EXPECT_FLOAT_EQ(0.32f, toucher->m_fScore);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(SnowFlakesTest, BadSceneDataSaysWhichObjectAndFieldAndSpawnsNothing) {

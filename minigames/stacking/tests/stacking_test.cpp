@@ -148,6 +148,29 @@ TEST_F(StackingTest, ATowerThatLosesItsTopLosesItsPointsAndFallenPresentsAreRemo
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(StackingTest, AFallenPresentIsGivenBackAndTheNextDropIsItAsNew) {
+    start();
+    holdSweepAt(0.5f);
+    release();
+    run(1.5);
+    ASSERT_EQ(2, mode->iScore());
+    StackableBlock& first = *manager->m_liStackables[0];
+    first.object().transform().setPosition({0.0f, -30.0f, 0.0f});
+    frame();
+    ASSERT_TRUE(manager->m_liStackables.empty());
+    EXPECT_FALSE(first.object().activeInHierarchy());
+
+    holdSweepAt(0.5f);
+    release();
+    ASSERT_EQ(1u, manager->m_liStackables.size());
+    EXPECT_EQ(&first, manager->m_liStackables[0].get());
+    EXPECT_FALSE(first.bOnStack());
+    EXPECT_NEAR(3.0f, first.object().transform().position().y, 0.1f) << "dropped from the ghost";
+    run(1.5);
+    EXPECT_TRUE(first.bOnStack());
+    EXPECT_EQ(2, mode->iScore()) << "landed on the platform as the first one did";
+}
+
 TEST_F(StackingTest, ADropWaitsForTheCameraGlideAndTheGhostShowsIt) {
     start();
     EXPECT_EQ(StackingManager::kCanSpawn, ghost());

@@ -162,9 +162,40 @@ TEST_F(TetrisTest, PartsLandingAboveTheCatchRowsBreakWithoutPoints) {
         EXPECT_EQ(c.score, tetris->iScore()) << "catch rows " << c.catchRows;
         int left = 0;
         for (auto& part : block.m_arParts)
-            left += part ? 1 : 0;
+            left += part->object().activeInHierarchy() ? 1 : 0;
         EXPECT_EQ(c.stored, left) << "broken parts are gone from the scene";
     }
+}
+
+TEST_F(TetrisTest, ABlockWhoseEveryPartBrokeComesBackLikeNewOnceItsBurstsAreOver) {
+    tetris->m_iCatchRows = -1; // every landed part breaks
+    TetrisBlock& first = start("O");
+    first.m_fMoveSpeed = TetrisBlock::s_fFastDelay;
+    frames(60);
+    ASSERT_FALSE(first.enabled());
+    SpecialEffect& burst = *first.m_arParts[0]->m_effectBreak;
+    EXPECT_EQ(nullptr, burst.transform().parent()) << "the burst plays on without its part";
+    EXPECT_TRUE(burst.m_arParticles[0]->isPlaying());
+    TetrisBlock& second = current();
+    EXPECT_NE(&first, &second) << "spawned while the first one's bursts play";
+    frames(150);
+    second.m_fMoveSpeed = TetrisBlock::s_fFastDelay;
+    for (int i = 0; i < 120 && &current() == &second; ++i)
+        frame();
+    // The first block's bursts are over: it is the next block, as new.
+    TetrisBlock& again = current();
+    ASSERT_EQ(&first, &again);
+    EXPECT_EQ(glm::vec3(6, 18, 0), again.transform().position());
+    EXPECT_EQ(TetrisBlock::s_fDelay, again.m_fMoveSpeed);
+    for (auto& part : again.m_arParts) {
+        EXPECT_TRUE(part->object().activeInHierarchy());
+        EXPECT_EQ(&part->transform(), part->m_effectBreak->transform().parent());
+        EXPECT_EQ(glm::vec3(0, 0, -0.6f), part->m_effectBreak->transform().localPosition());
+        EXPECT_TRUE(part->m_effectBreak->m_bUnParentOnPlay);
+    }
+    frames(31);
+    EXPECT_EQ(17.0f, again.transform().position().y) << "it falls as a new block does";
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(TetrisTest, FullRowsVanishScoreOnceEachAndTheRowsAboveMoveDown) {

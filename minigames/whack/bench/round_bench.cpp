@@ -10,16 +10,22 @@ namespace yb {
 namespace {
 
 RoundPlayer elfTapper() {
-    return [firstSeen = std::map<const void*, std::uint64_t>()](RoundPointer& pointer) mutable {
+    struct Seen {
+        std::uint64_t first, last;
+    };
+    return [seen = std::map<const void*, Seen>()](RoundPointer& pointer) mutable {
         constexpr std::uint64_t kReaction = 24;
+        const std::uint64_t now = pointer.frame();
+        const Transform* due = nullptr;
         for (auto& root : pointer.world().roots()) {
             auto* target = root->getComponent<WhackSpawnable>();
             if (!target || target->m_iScoreWhack <= 0) continue;
-            const auto seen = firstSeen.try_emplace(target, pointer.frame()).first->second;
-            if (pointer.frame() < seen + kReaction || pointer.held()) continue;
-            pointer.tapWorld(root->transform().position() + glm::vec3(0, 1, 0));
-            return;
+            Seen& s = seen.try_emplace(target, Seen{now, now}).first->second;
+            if (s.last + 1 < now) s.first = now; // back from its pool: a new elf
+            s.last = now;
+            if (!due && now >= s.first + kReaction) due = &root->transform();
         }
+        if (due && !pointer.held()) pointer.tapWorld(due->position() + glm::vec3(0, 1, 0));
     };
 }
 

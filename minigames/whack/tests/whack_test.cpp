@@ -178,8 +178,7 @@ TEST_F(WhackTest, TapNoTapAndEmptyFieldScores) {
         mode.m_liFieldsFree = mode.m_arFields;
         mode.addScore(c.startScore - mode.iScore());
         if (c.act != Act::TapEmpty) {
-            const auto& tpl = c.bad ? mode.m_spawnableBad : mode.m_spawnableGood;
-            field.spawnObj(*tpl->root->getComponent<WhackSpawnable>(), 1.0f);
+            field.spawnObj(c.bad ? mode.m_poolBad : mode.m_poolGood, 1.0f);
             mode.m_liFieldsFree.clear();
         }
         // The object stays 1 s of game time, then sinks for 0.5 s of real time.

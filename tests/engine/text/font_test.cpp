@@ -1,7 +1,9 @@
 #include "engine/core/log.h"
 #include "engine/text/font.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -88,7 +90,11 @@ protected:
         std::filesystem::remove_all(dir);
     }
     const std::vector<std::filesystem::path> build = fontFolders();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "yb_font_folders";
+    // One folder per test and process: CTest runs this fixture's tests at the same time, and
+    // other builds' runs may share the machine's temporary folder.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        fmt::format("yb_font_folders_{}_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(), getpid());
 };
 
 TEST_F(FontFolders, EachFaceComesFromTheFirstFolderThatHasIt) {

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/operations.h"
+#include "engine/core/pool.h"
 #include "engine/core/random.h"
 #include "engine/core/ray.h"
 #include "engine/core/registry.h"

@@ -19,7 +19,8 @@ public:
     ~SceneObject() override;
 
     const std::string& name() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    // Assigned in place: renaming a reused object keeps its storage.
+    void setName(std::string_view name) { m_name.assign(name); }
     // "Root/Child/Grandchild", the form scene files and the runner's `click` use.
     std::string path() const;
 

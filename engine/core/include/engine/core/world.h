@@ -86,6 +86,11 @@ public:
     SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr, bool live = true);
     // nullptr (and an error line) for an empty template.
     SceneObject* instantiate(const Template& tpl, Transform* parent = nullptr, bool live = true);
+    // Makes an inactive clone of `original` like a new one again: names, layers, own active
+    // flags and every component value as in the original, handles remapped into the clone.
+    // Nothing runs; state a component keeps outside its fields stays. false, with nothing
+    // changed, when the clone is active or no longer has the original's objects and components.
+    bool restoreClone(const SceneObject& original, SceneObject& clone);
     template <class T>
     T& instantiate(const T& component, Transform* parent = nullptr) {
         SceneObject& clone = instantiate(component.object(), parent);

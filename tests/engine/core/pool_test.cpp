@@ -1,0 +1,117 @@
+#include "support/counting_new.h"
+#include "probe.h"
+
+#include <gtest/gtest.h>
+
+namespace yb::test {
+namespace {
+
+// A template "Bell" (a probe with a handle to its child) and a pool of it.
+struct PoolFixture : ::testing::Test {
+    World w;
+    Template tpl;
+    Probe* bell = nullptr;
+    SceneObject* clapper = nullptr;
+
+    PoolFixture() {
+        tpl.root = w.createPrototype("Bell");
+        tpl.root->transform().setLocalPosition({1, 2, 3});
+        clapper = &w.createObject("Clapper", &tpl.root->transform(), false);
+        clapper->setLayer(4);
+        bell = &tpl.root->addComponent<Probe>();
+        bell->tag = "bell";
+        bell->value = 7;
+        bell->target = clapper;
+    }
+};
+
+TEST_F(PoolFixture, AGivenCloneComesBackLikeNewWithoutCreationAgain) {
+    Pool pool(w, *tpl.root);
+    Journal j;
+    Probe::shared = &j;
+    SceneObject& first = pool.take();
+    auto* probe = first.getComponent<Probe>();
+    // Play changes it: values, a child's flags, the name, its place.
+    probe->value = 99;
+    probe->tag = "rung";
+    probe->target = nullptr;
+    first.children()[0]->setLayer(9);
+    first.children()[0]->setActive(false);
+    first.setName("Bell in play");
+    first.transform().setPosition({5, 5, 5});
+    j.clear();
+
+    pool.give(first);
+    EXPECT_EQ(j, (Journal{"rung:disable"}));
+    EXPECT_FALSE(first.activeInHierarchy());
+    EXPECT_EQ(w.findObjectOfType<Probe>(), nullptr); // out of the scene's active walks
+    EXPECT_EQ(pool.parkedCount(), 1u);
+    j.clear();
+
+    SceneObject& again = pool.take();
+    EXPECT_EQ(&again, &first);
+    EXPECT_EQ(j, (Journal{"bell:enable"}));
+    EXPECT_TRUE(again.activeInHierarchy());
+    EXPECT_EQ(again.parent(), nullptr);
+    EXPECT_EQ(again.name(), "Bell");
+    EXPECT_EQ(probe->value, 7);
+    EXPECT_EQ(probe->target.get(), again.children()[0].get()); // remapped into the clone
+    EXPECT_EQ(again.children()[0]->layer(), 4);
+    EXPECT_TRUE(again.children()[0]->activeInHierarchy());
+    EXPECT_EQ(again.transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(pool.parkedCount(), 0u);
+    Probe::shared = nullptr;
+}
+
+TEST_F(PoolFixture, UnderAParentAReusedCloneKeepsTheOriginalsLocalPlacement) {
+    Pool pool(w, *tpl.root);
+    SceneObject& holder = w.createObject("Holder");
+    holder.transform().setPosition({10, 0, 0});
+    SceneObject& made = pool.take(&holder.transform());
+    EXPECT_EQ(made.transform().position(), glm::vec3(11, 2, 3));
+    pool.give(made);
+    pool.give(made); // twice: parked once
+    EXPECT_EQ(pool.parkedCount(), 1u);
+    SceneObject& back = pool.take(&holder.transform());
+    EXPECT_EQ(&back, &made);
+    EXPECT_EQ(back.parent(), &holder);
+    EXPECT_EQ(back.transform().position(), glm::vec3(11, 2, 3));
+}
+
+TEST_F(PoolFixture, TakingAndGivingAgainAllocatesNothing) {
+    bell->tag = "a bell whose tag is longer than any inline text";
+    Pool pool(w, *tpl.root);
+    pool.give(pool.take()); // the first round makes the clone and grows the lists
+    pool.give(pool.take());
+    const auto before = allocationsSoFar();
+    for (int i = 0; i < 100; ++i) {
+        SceneObject& o = pool.take();
+        o.getComponent<Probe>()->tag = "rung, with a tag as long as the first one";
+        pool.give(o);
+    }
+    EXPECT_EQ(allocationsSoFar() - before, 0u);
+}
+
+TEST_F(PoolFixture, ACloneThatChangedShapeOrWentWithTheSceneIsReplaced) {
+    Pool pool(w, *tpl.root);
+    SceneObject& grown = pool.take();
+    w.createObject("Extra", &grown.transform());
+    Ref<SceneObject> grownRef(&grown);
+    pool.give(grown);
+    SceneObject& fresh = pool.take();
+    EXPECT_FALSE(grownRef); // destroyed, not handed out
+    EXPECT_EQ(fresh.children().size(), 1u);
+
+    // A scene load destroys every root, the parked clones' with them.
+    pool.give(fresh);
+    w.destroy(*w.find("Pool Bell"));
+    EXPECT_EQ(pool.parkedCount(), 0u);
+    SceneObject& anew = pool.take();
+    EXPECT_TRUE(anew.activeInHierarchy());
+    EXPECT_EQ(anew.getComponent<Probe>()->value, 7);
+    pool.give(anew); // parks under a new root
+    EXPECT_EQ(pool.parkedCount(), 1u);
+}
+
+} // namespace
+} // namespace yb::test
