@@ -28,8 +28,7 @@ void stopAndClear(ParticleSystem& _particles) {
     _particles.stop();
     _particles.clear();
     for (auto& child : _particles.object().children())
-        for (auto* sub : child->getComponents<ParticleSystem>())
-            stopAndClear(*sub);
+        child->forEachComponent<ParticleSystem>([](ParticleSystem& sub) { stopAndClear(sub); });
 }
 
 void playAt(const Ref<SpecialEffect>& _effect, glm::vec3 _v3At) {
@@ -55,6 +54,13 @@ void dropPaper(const std::vector<Ref<Transform>>& _arSides) {
 void GameModeWrapping::visit(FieldVisitor& v) {
     GameModeIncreasing::visit(v);
     v.field("m_iWraps", m_iWraps);
+}
+
+void GameModeWrapping::initGame() {
+    GameModeIncreasing::initGame();
+    // Every layout notes its pieces before play, so that showing the next one costs nothing.
+    for (const auto& stage : m_arDifficulties)
+        if (auto* layout = dynamic_cast<WrapLayout*>(stage.get())) layout->notePieces();
 }
 
 void GameModeWrapping::nextLayout() {
@@ -297,6 +303,13 @@ void WrapLayout::visit(FieldVisitor& v) {
 
 void WrapLayout::onCreate() {
     Resetable::onCreate();
+    notePieces();
+    if (!m_gameMode) logError(fmt::format("{}: WrapLayout: m_gameMode is not set", object().path()));
+}
+
+void WrapLayout::notePieces() {
+    if (m_bPiecesNoted) return;
+    m_bPiecesNoted = true;
     m_liTransChildren.clear();
     m_liV3StartPos.clear();
     m_liQuatRotations.clear();
@@ -309,7 +322,6 @@ void WrapLayout::onCreate() {
         m_liILayer.push_back(child->layer());
     }
     m_iWraps = static_cast<int>(m_liTransChildren.size());
-    if (!m_gameMode) logError(fmt::format("{}: WrapLayout: m_gameMode is not set", object().path()));
 }
 
 void WrapLayout::onEnable() {

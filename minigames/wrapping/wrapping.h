@@ -37,6 +37,7 @@ public:
     int m_iWraps = 0; // pieces of the active layout, published by that layout
 
     void visit(FieldVisitor& v) override;
+    void initGame() override;
     // The present is complete: on to the next layout, or the last one again when there is none.
     void nextLayout();
 };
@@ -152,7 +153,7 @@ public:
 
 // --- WrapLayout --------------------------------------------------------------------------------
 
-// One arrangement of paper pieces: its direct children, noted at creation.
+// One arrangement of paper pieces: its direct children, noted before play.
 class WrapLayout : public Resetable {
     YB_COMPONENT(WrapLayout)
 public:
@@ -165,10 +166,15 @@ public:
 
     void visit(FieldVisitor& v) override;
     void onCreate() override;
+    // Notes where each direct child starts, once: as the game starts, or else at creation.
+    void notePieces();
     // Publishes the piece count to the game mode.
     void onEnable() override;
     // Every piece back on the floor where it started, wasted or stuck to the present alike.
     void reset() override;
+
+private:
+    bool m_bPiecesNoted = false;
 };
 
 // --- UnWrappable -------------------------------------------------------------------------------

@@ -176,14 +176,16 @@ void Mixer::decodeAhead() {
 }
 
 void Mixer::collect() {
-    std::vector<OneShot> finished; // freed after the lock is released
-    std::lock_guard lock(m_mutex);
-    for (auto& [id, v] : m_voices) {
+    {
+        std::lock_guard lock(m_mutex);
         auto done = [](const OneShot& s) { return s.pos >= s.clip->frames(); };
-        auto split = std::stable_partition(v.oneShots.begin(), v.oneShots.end(), [&](auto& s) { return !done(s); });
-        std::move(split, v.oneShots.end(), std::back_inserter(finished));
-        v.oneShots.erase(split, v.oneShots.end());
+        for (auto& [id, v] : m_voices) {
+            for (const OneShot& s : v.oneShots)
+                if (done(s)) m_finished.push_back(s);
+            std::erase_if(v.oneShots, done);
+        }
     }
+    m_finished.clear(); // their clips and streams are freed with the lock released
 }
 
 Mixer::Voice* Mixer::find(VoiceId id) {

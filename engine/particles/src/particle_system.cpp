@@ -162,6 +162,9 @@ void ParticleSystem::emitOverInterval(float from, float to) {
 void ParticleSystem::emit(int count) {
     int room = std::max(maxParticles, 0) - static_cast<int>(m_particles.size());
     count = std::min(count, room);
+    // Room for the most that may live at once, taken once, so that a playing effect never grows.
+    if (count > 0 && m_particles.capacity() < static_cast<std::size_t>(maxParticles))
+        m_particles.reserve(static_cast<std::size_t>(maxParticles));
     for (int i = 0; i < count; ++i) emitOne();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace yb {
@@ -61,20 +62,38 @@ Rigidbody* nearestBody(const Collider& c) {
     return nullptr;
 }
 
-// The collider's shape, with its centre offset folded in (a one-child compound if needed).
-detail::ShapeSet standaloneShape(const Collider& c, const glm::vec3& scale) {
-    detail::ShapeSet set;
+// The collider's shape, with its centre offset folded in (a one-child compound if needed), made
+// in `set` so that the list of parts keeps its memory.
+void makeStandaloneShape(detail::ShapeSet& set, const Collider& c, const glm::vec3& scale) {
+    set.root.reset(); // a compound goes before its parts
+    set.parts.clear();
     auto shape = detail::makeShape(c, scale);
     const glm::vec3 offset = detail::shapeOffset(c, scale);
     if (!shape || offset == glm::vec3(0)) {
         set.root = std::move(shape);
-        return set;
+        return;
     }
     auto compound = std::make_unique<btCompoundShape>(false, 1);
     compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(offset)), shape.get());
     set.parts.push_back(std::move(shape));
     set.root = std::move(compound);
-    return set;
+}
+
+// A kept standalone serves a collider whose shape it was made from; one without a shape is made
+// again, so that what was wrong with the collider is said again.
+bool fits(const detail::StandaloneCollider* st, const detail::ShapeKey& key) {
+    return st && st->shape.root && st->key == key;
+}
+
+// The spare made from the same key, else, for a collider that has none of its own, the oldest.
+std::unique_ptr<detail::StandaloneCollider> takeSpare(std::vector<std::unique_ptr<detail::StandaloneCollider>>& spares,
+                                                      const detail::ShapeKey& key, bool anyWillDo) {
+    auto it = std::find_if(spares.begin(), spares.end(), [&](auto& s) { return fits(s.get(), key); });
+    if (it == spares.end() && anyWillDo) it = spares.begin();
+    if (it == spares.end()) return nullptr;
+    auto st = std::move(*it);
+    spares.erase(it);
+    return st;
 }
 
 } // namespace
@@ -93,9 +112,9 @@ void Physics::resolve() {
         Rigidbody* want = nearestBody(*c);
         if (want && want->m_physics != this) want = nullptr; // a body not in the simulation
         const bool standalone = c->m_isTrigger || !want;
-        if (want == c->m_body && !c->m_dirty && standalone == (c->m_standalone != nullptr)) continue;
-        if (c->m_body && !c->m_standalone) dropBody(*c->m_body);
-        dropStandalone(*c);
+        if (want == c->m_body && !c->m_dirty && standalone == (liveStandalone(*c) != nullptr)) continue;
+        if (c->m_body && !liveStandalone(*c)) dropBody(*c->m_body);
+        parkStandalone(*c);
         c->m_body = want;
         c->m_dirty = false;
         if (standalone) buildStandalone(*c);
@@ -107,13 +126,14 @@ void Physics::resolve() {
 }
 
 void Physics::buildBody(Rigidbody& b) {
-    auto st = std::make_unique<detail::BodyState>();
+    auto st = takeSpareBody();
     const Transform& t = b.transform();
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
     const glm::quat invRot = glm::inverse(rot);
 
-    std::vector<btTransform> frames;
+    auto& frames = m_impl->frames;
+    frames.clear();
     for (Collider* c : m_impl->colliders) {
         if (c->m_body != &b || c->m_isTrigger) continue;
         const Transform& ct = c->transform();
@@ -138,7 +158,8 @@ void Physics::buildBody(Rigidbody& b) {
         st->shape.root->calculateLocalInertia(1.f, st->inertiaPerKg);
     } else {
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(frames.size()));
-        std::vector<btScalar> masses;
+        auto& masses = m_impl->masses;
+        masses.clear();
         for (std::size_t i = 0; i < frames.size(); ++i) {
             compound->addChildShape(frames[i], st->shape.parts[i].get());
             masses.push_back(detail::shapeVolume(*st->shape.parts[i]));
@@ -182,38 +203,84 @@ void Physics::dropBody(Rigidbody& b) {
     }
     m_impl->world.removeRigidBody(b.m_state->body.get());
     for (Collider* c : b.m_state->parts) c->m_part = -1;
+    detail::BodyState& st = *b.m_state;
+    st.body.reset(); // before the shapes it uses
+    st.shape.root.reset();
+    st.shape.parts.clear();
+    auto& spares = m_impl->spareBodies;
+    if (spares.size() < detail::PhysicsWorld::kMostSpares) spares.push_back(std::move(b.m_state));
     b.m_state.reset();
     m_impl->structureDirty = true;
 }
 
-void Physics::buildStandalone(Collider& c) {
-    const Transform& t = c.transform();
-    auto st = std::make_unique<detail::StandaloneCollider>();
-    st->shape = standaloneShape(c, t.lossyScale());
-    st->placed = {t.position(), t.rotation(), t.lossyScale(), c.object().layer(), Transform::stampNow()};
-    if (st->shape.root) {
-        st->object = std::make_unique<btCollisionObject>();
-        st->object->setCollisionShape(st->shape.root.get());
-        st->object->setWorldTransform(toBt(st->placed.position, st->placed.rotation));
-        st->object->setUserPointer(&c);
-        st->object->setUserIndex(int(detail::ObjectKind::Standalone));
-        st->object->setUserIndex2(int(c.m_id));
-        // Standalones never join a body's island. They sleep unless code moves them: a pair
-        // they are in stays as it was until a moving side looks again, and a field of
-        // hundreds of resting triggers costs the step nothing.
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (c.m_isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        st->object->setCollisionFlags(flags);
-        addToWorld(*st->object, c.object().layer(), false);
-        wake(*st); // a new one looks at what it lies in once
-    }
-    c.m_standalone = std::move(st);
+// A body's state as new, in the memory a dropped body left.
+std::unique_ptr<detail::BodyState> Physics::takeSpareBody() {
+    auto& spares = m_impl->spareBodies;
+    if (spares.empty()) return std::make_unique<detail::BodyState>();
+    auto st = std::move(spares.back());
+    spares.pop_back();
+    auto parts = std::move(st->parts);
+    auto shapeParts = std::move(st->shape.parts);
+    *st = detail::BodyState{};
+    parts.clear();
+    shapeParts.clear();
+    st->parts = std::move(parts);
+    st->shape.parts = std::move(shapeParts);
+    return st;
 }
 
-void Physics::dropStandalone(Collider& c) {
-    if (!c.m_standalone) return;
-    if (c.m_standalone->object) m_impl->world.removeCollisionObject(c.m_standalone->object.get());
-    c.m_standalone.reset();
+void Physics::buildStandalone(Collider& c) {
+    const Transform& t = c.transform();
+    const detail::ShapeKey key = detail::shapeKey(c, c.m_shapeVersion, t.lossyScale());
+    auto& st = c.m_standalone;
+    if (!fits(st.get(), key))
+        if (auto spare = takeSpare(m_impl->spares, key, !st)) st = std::move(spare);
+    if (!st) st = std::make_unique<detail::StandaloneCollider>();
+    if (!fits(st.get(), key)) {
+        makeStandaloneShape(st->shape, c, t.lossyScale());
+        st->key = key;
+    }
+    st->live = true;
+    st->placed = {t.position(), t.rotation(), t.lossyScale(), c.object().layer(), Transform::stampNow()};
+    if (!st->shape.root) {
+        st->object.reset();
+        return;
+    }
+    if (!st->object) st->object = std::make_unique<btCollisionObject>();
+    st->object->setCollisionShape(st->shape.root.get());
+    st->object->setWorldTransform(toBt(st->placed.position, st->placed.rotation));
+    st->object->setUserPointer(&c);
+    st->object->setUserIndex(int(detail::ObjectKind::Standalone));
+    st->object->setUserIndex2(int(c.m_id));
+    // Standalones never join a body's island. They sleep unless code moves them: a pair they
+    // are in stays as it was until a moving side looks again, and a field of hundreds of resting
+    // triggers costs the step nothing.
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.m_isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    st->object->setCollisionFlags(flags);
+    addToWorld(*st->object, c.object().layer(), false);
+    wake(*st); // a new one looks at what it lies in once
+}
+
+void Physics::parkStandalone(Collider& c) {
+    detail::StandaloneCollider* st = liveStandalone(c);
+    if (!st) return;
+    if (st->object) m_impl->world.removeCollisionObject(st->object.get());
+    st->live = false;
+}
+
+detail::StandaloneCollider* Physics::liveStandalone(const Collider& c) {
+    return c.m_standalone && c.m_standalone->live ? c.m_standalone.get() : nullptr;
+}
+
+void Physics::releaseStandalone(Collider& c) {
+    parkStandalone(c);
+    auto& st = c.m_standalone;
+    if (!st || !st->shape.root || st->key.hull) return; // a hull's key names its collider
+    auto& spares = m_impl->spares;
+    if (spares.size() >= detail::PhysicsWorld::kMostSpares) spares.erase(spares.begin());
+    if (st->object) st->object->setUserPointer(nullptr); // nobody's until a collider takes it
+    spares.push_back(std::move(st));
 }
 
 void Physics::placeBodies() {
@@ -268,7 +335,7 @@ void Physics::placeBodies() {
 
 void Physics::placeStandalones() {
     for (Collider* c : m_impl->colliders) {
-        detail::StandaloneCollider* st = c->m_standalone.get();
+        detail::StandaloneCollider* st = liveStandalone(*c);
         if (!st) continue;
         const Transform& t = c->transform();
         if (st->object) {
@@ -287,7 +354,7 @@ void Physics::placeStandalones() {
         }
         st->placed.stamp = Transform::stampNow();
         if (t.lossyScale() != st->placed.scale) {
-            dropStandalone(*c);
+            parkStandalone(*c);
             buildStandalone(*c);
             continue;
         }

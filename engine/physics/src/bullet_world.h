@@ -1,5 +1,6 @@
 #pragma once
 // Internal: the Bullet side of the physics world. Nothing outside engine/physics/src sees Bullet.
+#include "engine/core/object.h"
 #include "engine/physics/physics.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -48,9 +49,24 @@ struct BodyState {
     btVector3 angularBeforeStep{0, 0, 0};
 };
 
+// What a shape was made from: equal keys make equal shapes. A hull's names its collider and
+// that collider's shape version, since its points are not compared.
+struct ShapeKey {
+    int kind = 0; // 1 box, 2 sphere, 3 capsule, 4 hull
+    glm::vec3 size{0.0f}; // box: size; sphere: (radius, 0, 0); capsule: (radius, height, axis)
+    glm::vec3 center{0.0f};
+    glm::vec3 scale{1.0f};
+    const Collider* hull = nullptr;
+    std::uint32_t version = 0;
+    bool operator==(const ShapeKey&) const = default;
+};
+ShapeKey shapeKey(const Collider& c, std::uint32_t version, const glm::vec3& scale); // shapes.cpp
+
 struct StandaloneCollider {
     ShapeSet shape;
+    ShapeKey key; // what `shape` was made from
     std::unique_ptr<btCollisionObject> object;
+    bool live = false; // in use by its collider (in the dynamics world if it has an object)
     Placement placed;
     bool awake = false;             // built or moved for a coming step; asleep otherwise
     std::uint64_t wokeForStep = 0;  // the step it was woken for (PhysicsWorld::steps)
@@ -107,6 +123,20 @@ struct PendingEnd {
     bool trigger = false;
 };
 
+// A pair that began, with each side's view of the contact, taken before any handler runs.
+struct Begin {
+    Pair pair;
+    Contact forA, forB; // solid pairs only
+};
+
+// Calls fn on each active and enabled behaviour the object has when the call begins.
+template <class Fn>
+void toBehaviours(SceneObject& object, Fn&& fn) {
+    object.forEachComponent<Behaviour>([&](Behaviour& b) {
+        if (b.isActiveAndEnabled()) fn(b);
+    });
+}
+
 struct PhysicsWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -133,6 +163,19 @@ struct PhysicsWorld {
         awakeThrough = std::max(awakeThrough, step);
     }
     std::vector<PendingEnd> pendingEnds;
+    // Standalones of colliders that are off or gone, oldest first, for colliders of the same
+    // shape: an object pool that switches or makes colliders builds nothing once it has warmed up.
+    static constexpr std::size_t kMostSpares = 256;
+    std::vector<std::unique_ptr<StandaloneCollider>> spares;
+    // Dropped bodies' states without their Bullet body and shapes, for the memory of their lists.
+    std::vector<std::unique_ptr<BodyState>> spareBodies;
+    std::vector<btTransform> frames; // buildBody's, kept for their memory
+    std::vector<btScalar> masses;
+    // Kept for their memory: the ends being delivered, and a scan's begins and the colliders
+    // it holds in memory while handlers run.
+    std::vector<PendingEnd> delivering;
+    std::vector<Begin> begins;
+    std::vector<std::shared_ptr<Collider>> held;
     Ref<SceneObject> pressed;         // where the primary pointer went down
 };
 

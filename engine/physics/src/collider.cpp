@@ -61,6 +61,7 @@ void Collider::setTrigger(bool trigger) {
 }
 
 void Collider::shapeChanged() {
+    ++m_shapeVersion;
     if (m_physics) m_physics->markDirty(*this);
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 // Solid contacts count a little before the surfaces meet (Bullet keeps contacts slightly apart).
 constexpr float kTouchSlop = 0.005f;
+// A contact reads the points of one manifold.
+static_assert(ContactPoints::kMost >= MANIFOLD_CACHE_SIZE);
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return std::uint64_t(a) << 32 | b; }
 
@@ -37,10 +39,7 @@ std::array<std::shared_ptr<Referencable>, 2> keepObject(Collider& c) {
 
 template <class Fn>
 void toBehaviours(Collider& receiver, Fn&& fn) {
-    if (receiver.object().isDestroyed()) return;
-    std::vector<Behaviour*> list = receiver.object().getComponents<Behaviour>();
-    for (Behaviour* b : list)
-        if (b->isActiveAndEnabled()) fn(*b);
+    if (!receiver.object().isDestroyed()) detail::toBehaviours(receiver.object(), fn);
 }
 
 // Before the step: by now the solver has already stopped what collided.
@@ -76,12 +75,7 @@ Contact contactFor(const detail::Pair& p, bool selfIsA) {
     return c;
 }
 
-struct Begin {
-    detail::Pair pair;
-    Contact forA, forB; // solid pairs only
-};
-
-void deliverBegin(const Begin& e) {
+void deliverBegin(const detail::Begin& e) {
     Collider& a = *e.pair.a;
     Collider& b = *e.pair.b;
     if (e.pair.trigger) {
@@ -111,16 +105,18 @@ void deliverEnd(Collider& a, Collider& b, bool trigger) {
 
 void Physics::endPairsOf(Collider& c) {
     auto& cur = m_impl->current;
-    auto gone = std::stable_partition(cur.begin(), cur.end(), [&](const detail::Pair& p) { return p.a != &c && p.b != &c; });
-    for (auto it = gone; it != cur.end(); ++it)
-        m_impl->pendingEnds.push_back({keep(it->a), keep(it->b), keepObject(*it->a), keepObject(*it->b), it->trigger});
-    cur.erase(gone, cur.end());
+    auto inPair = [&](const detail::Pair& p) { return p.a == &c || p.b == &c; };
+    for (const detail::Pair& p : cur)
+        if (inPair(p)) m_impl->pendingEnds.push_back({keep(p.a), keep(p.b), keepObject(*p.a), keepObject(*p.b), p.trigger});
+    std::erase_if(cur, inPair);
 }
 
 void Physics::deliverPendingEnds() {
-    auto ends = std::move(m_impl->pendingEnds);
-    m_impl->pendingEnds.clear();
+    // Ends that handlers cause meanwhile wait for the next delivery, in the other list.
+    auto& ends = m_impl->delivering;
+    ends.swap(m_impl->pendingEnds);
     for (auto& e : ends) deliverEnd(*e.a, *e.b, e.trigger);
+    ends.clear();
 }
 
 void Physics::scanPairs() {
@@ -192,15 +188,17 @@ void Physics::scanPairs() {
 
     // Handlers may deactivate colliders (ending more pairs) or free manifolds: take every
     // contact's points before the first call, and keep the colliders in memory while we call.
-    std::vector<std::shared_ptr<Collider>> hold;
+    auto& hold = m_impl->held;
     for (auto& p : ended) hold.insert(hold.end(), {keep(p.a), keep(p.b)});
     for (auto& p : began) hold.insert(hold.end(), {keep(p.a), keep(p.b)});
-    std::vector<Begin> begins;
+    auto& begins = m_impl->begins;
     for (auto& p : began)
         begins.push_back({p, p.trigger ? Contact{} : contactFor(p, true), p.trigger ? Contact{} : contactFor(p, false)});
 
     for (auto& p : ended) deliverEnd(*p.a, *p.b, p.trigger);
     for (auto& b : begins) deliverBegin(b);
+    begins.clear();
+    hold.clear();
 }
 
 } // namespace yb

@@ -13,6 +13,8 @@ Physics::Physics() : m_impl(std::make_unique<detail::PhysicsWorld>()) {
     m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
     // Only what moves needs new bounds each step; standalones moved in code update their own.
     m_impl->world.setForceUpdateAllAabbs(false);
+    m_impl->spares.reserve(detail::PhysicsWorld::kMostSpares);
+    m_impl->spareBodies.reserve(detail::PhysicsWorld::kMostSpares);
 }
 
 Physics::~Physics() {
@@ -57,7 +59,7 @@ void Physics::refilterAll() {
     // Existing broadphase pairs were filtered by the old matrix: put everything in again.
     for (Rigidbody* body : m_impl->bodies) markDirty(*body);
     for (Collider* c : m_impl->colliders)
-        if (c->m_standalone) markDirty(*c);
+        if (liveStandalone(*c)) markDirty(*c);
 }
 
 bool Physics::layersCollide(int a, int b) const {
@@ -79,7 +81,7 @@ void Physics::add(Collider& c) {
 void Physics::remove(Collider& c) {
     endPairsOf(c);
     if (c.m_body && !c.m_isTrigger) dropBody(*c.m_body);
-    dropStandalone(c);
+    releaseStandalone(c);
     std::erase(m_impl->colliders, &c);
     c.m_body = nullptr;
     c.m_part = -1;

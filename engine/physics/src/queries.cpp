@@ -40,12 +40,6 @@ private:
     bool m_hitTriggers;
 };
 
-template <class Fn>
-void toBehaviours(SceneObject& o, Fn&& fn) {
-    for (Behaviour* b : o.getComponents<Behaviour>())
-        if (b->isActiveAndEnabled()) fn(*b);
-}
-
 } // namespace
 
 std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers) {
@@ -84,12 +78,12 @@ void Physics::presses(World& world) {
         UiSystem* ui = world.findService<UiSystem>();
         SceneObject* o = ui && ui->hitTest(input->pointerPosition()) ? nullptr : underPointer();
         m_impl->pressed = o;
-        if (o) toBehaviours(*o, [](Behaviour& b) { b.onPressed(); });
+        if (o) detail::toBehaviours(*o, [](Behaviour& b) { b.onPressed(); });
     }
     if (input->pointerReleased()) {
         SceneObject* pressed = m_impl->pressed.get();
         m_impl->pressed = nullptr;
-        if (pressed && underPointer() == pressed) toBehaviours(*pressed, [](Behaviour& b) { b.onReleased(); });
+        if (pressed && underPointer() == pressed) detail::toBehaviours(*pressed, [](Behaviour& b) { b.onReleased(); });
     }
 }
 

@@ -87,6 +87,27 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const glm::vec3& 
     return nullptr;
 }
 
+ShapeKey shapeKey(const Collider& c, std::uint32_t version, const glm::vec3& s) {
+    ShapeKey key;
+    key.center = c.center();
+    key.scale = s;
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        key.kind = 1;
+        key.size = box->size();
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        key.kind = 2;
+        key.size = {sphere->radius(), 0, 0};
+    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+        key.kind = 3;
+        key.size = {cap->radius(), cap->height(), static_cast<float>(cap->direction())};
+    } else {
+        key.kind = 4;
+        key.hull = &c;
+        key.version = version;
+    }
+    return key;
+}
+
 glm::vec3 shapeOffset(const Collider& c, const glm::vec3& s) {
     glm::vec3 offset = c.center() * s;
     if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) offset += hullCentre(*mesh, s);

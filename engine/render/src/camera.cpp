@@ -87,13 +87,14 @@ std::vector<Camera*> activeCameras(World& world) {
 }
 
 Camera* Camera::mainCamera(World& world) {
-    auto cams = activeCameras(world);
-    if (cams.empty()) return nullptr;
+    // One walk and no list: screen rays ask for it on every tap.
     Camera* marked = nullptr;
+    Camera* lowest = nullptr; // the first of the lowest depth, as activeCameras orders them
     detail::forEachActive<Camera>(world, [&](Camera& c) {
         if (!marked && c.main) marked = &c;
+        if (!lowest || c.depth < lowest->depth) lowest = &c;
     });
-    return marked ? marked : cams.front();
+    return marked ? marked : lowest;
 }
 
 void installScreenRays(World& world) {

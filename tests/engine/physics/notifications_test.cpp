@@ -1,5 +1,7 @@
 #include "physics_fixture.h"
 
+#include <optional>
+
 namespace yb::test {
 namespace {
 
@@ -216,6 +218,99 @@ TEST_F(Notifications, ContactsBeginWithPointsAndEndWhenApart) {
     steps(1);
     EXPECT_EQ(crateProbe.events, (std::vector<std::string>{"begin:floor", "end:floor"}));
     EXPECT_EQ(groundProbe.events, (std::vector<std::string>{"begin:crate", "end:crate"}));
+}
+
+// A static collider or trigger that was off, or a new one in a destroyed one's place, meets what
+// falls through and onto it as a fresh one does, where it stands now and at its size now.
+TEST_F(Notifications, CollidersBackFromOffMeetAsFreshOnesDo) {
+    using Meanwhile = SceneObject& (*)(World&, SceneObject&);
+    static const auto offAndOn = [](SceneObject& o, auto&& whileOff) {
+        o.setActive(false);
+        o.world().frame(kFixedStep);
+        whileOff(o);
+        o.setActive(true);
+    };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile; // done to the slab and the zone before the crate falls
+        float top;           // where the slab's top is then
+    };
+    const Case cases[] = {
+        {"fresh", [](World&, SceneObject& o) -> SceneObject& { return o; }, 0.0f},
+        {"deactivated and back", [](World&, SceneObject& o) -> SceneObject& {
+             offAndOn(o, [](SceneObject&) {});
+             return o;
+         }, 0.0f},
+        {"collider disabled and back", [](World& w, SceneObject& o) -> SceneObject& {
+             o.getComponent<Collider>()->setEnabled(false);
+             w.frame(kFixedStep);
+             o.getComponent<Collider>()->setEnabled(true);
+             return o;
+         }, 0.0f},
+        {"moved while off", [](World&, SceneObject& o) -> SceneObject& {
+             offAndOn(o, [](SceneObject& x) { x.transform().setPosition(x.transform().position() - glm::vec3(0, 1, 0)); });
+             return o;
+         }, -1.0f},
+        {"resized while off", [](World&, SceneObject& o) -> SceneObject& {
+             offAndOn(o, [](SceneObject& x) {
+                 auto* box = x.getComponent<BoxCollider>();
+                 box->setSize(box->size() * glm::vec3(1, 2, 1));
+             });
+             return o;
+         }, 0.5f},
+        {"scaled", [](World&, SceneObject& o) -> SceneObject& {
+             o.transform().setLocalScale({1, 2, 1});
+             return o;
+         }, 0.5f},
+        {"destroyed, a new one in its place", [](World& w, SceneObject& o) -> SceneObject& {
+             const std::string name = o.name();
+             const glm::vec3 at = o.transform().position();
+             const BoxCollider& old = *o.getComponent<BoxCollider>();
+             const glm::vec3 size = old.size();
+             const bool trigger = old.isTrigger();
+             w.destroy(o);
+             w.frame(kFixedStep);
+             SceneObject& made = w.createObject(name);
+             made.transform().setPosition(at);
+             auto& box = made.addComponent<BoxCollider>();
+             box.setSize(size);
+             box.setTrigger(trigger);
+             return made;
+         }, 0.0f},
+    };
+    std::optional<float> freshMet;
+    for (const Case& c : cases) {
+        World fresh;
+        SceneObject& slab = fresh.createObject("slab");
+        slab.transform().setPosition({0, -0.5f, 0});
+        slab.addComponent<BoxCollider>().setSize({20, 1, 20});
+        SceneObject& zone = fresh.createObject("zone");
+        zone.transform().setPosition({0, 3.5f, 0});
+        zone.addComponent<BoxCollider>().setSize({4, 1, 4});
+        zone.getComponent<BoxCollider>()->setTrigger(true);
+        fresh.frame(kFixedStep);
+        c.meanwhile(fresh, slab);
+        c.meanwhile(fresh, zone);
+        fresh.frame(kFixedStep);
+        Rigidbody& crate = fresh.createObject("crate").addComponent<Rigidbody>();
+        crate.transform().setPosition({0, 6, 0});
+        crate.object().addComponent<BoxCollider>();
+        auto& probe = crate.object().addComponent<PhysicsProbe>();
+        for (int i = 0; i < 150; ++i) fresh.frame(kFixedStep);
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"enter:zone", "leave:zone", "begin:slab"})) << c.name;
+        EXPECT_NEAR(crate.transform().position().y, c.top + 0.5f, 0.03f) << c.name;
+        ASSERT_EQ(probe.contacts.size(), 1u) << c.name;
+        ASSERT_FALSE(probe.contacts[0].points.empty()) << c.name;
+        // A fast crate meets the slab a little inside it; where the slab stands as it did, exactly
+        // where it met the fresh one.
+        const float met = probe.contacts[0].points[0].point.y;
+        EXPECT_NEAR(met, c.top, 0.15f) << c.name;
+        if (c.top == 0.0f) {
+            if (!freshMet) freshMet = met;
+            EXPECT_EQ(met, *freshMet) << c.name;
+        }
+        EXPECT_EQ(fresh.service<Physics>().collisionObjectCount(), 3u) << c.name; // nothing left over
+    }
 }
 
 struct PickUp : Behaviour {

@@ -91,6 +91,7 @@ private:
     std::unordered_map<VoiceId, Voice> m_voices;
     VoiceId m_next = 1;
     bool m_muted = false;
+    std::vector<OneShot> m_finished; // collect()'s, game thread only, kept for its memory
 };
 
 } // namespace yb

@@ -63,12 +63,14 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    // Calls fn(T&) for each component of type T, in order, without allocating. fn must not add
-    // or remove components of this object.
+    // Calls fn(T&) for each component of type T the object had when the walk began, in order,
+    // without allocating. fn may add components, which this walk skips; the world holds back
+    // removals during frames and callbacks.
     template <class T, class Fn>
     void forEachComponent(Fn&& fn) const {
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+        const std::size_t count = m_components.size();
+        for (std::size_t i = 0; i < count && i < m_components.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(m_components[i].get())) fn(*t);
     }
     template <class T>
     std::vector<T*> getComponents() const {

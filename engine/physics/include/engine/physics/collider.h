@@ -70,7 +70,8 @@ private:
     Rigidbody* m_body = nullptr;        // solid part of this body, or a trigger following it
     int m_part = -1;                    // index among the body's solid parts
     bool m_dirty = false;               // to be rebuilt before the next step
-    std::unique_ptr<detail::StandaloneCollider> m_standalone; // triggers and static colliders
+    std::uint32_t m_shapeVersion = 0;   // counts shape changes, so that a kept shape can tell
+    std::unique_ptr<detail::StandaloneCollider> m_standalone; // triggers and static colliders, kept while off
 };
 
 class BoxCollider final : public Collider {

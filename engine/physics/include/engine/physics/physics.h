@@ -40,13 +40,34 @@ struct ContactPoint {
     float separation = 0;   // negative while the two overlap
 };
 
+// The points of one contact, held in place: a contact never has more than four.
+class ContactPoints {
+public:
+    static constexpr std::size_t kMost = 4;
+
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    const ContactPoint& operator[](std::size_t i) const { return m_points[i]; }
+    const ContactPoint& front() const { return m_points[0]; }
+    const ContactPoint* begin() const { return m_points.data(); }
+    const ContactPoint* end() const { return m_points.data() + m_count; }
+    // Beyond kMost a point is dropped.
+    void push_back(const ContactPoint& p) {
+        if (m_count < kMost) m_points[m_count++] = p;
+    }
+
+private:
+    std::array<ContactPoint, kMost> m_points{};
+    std::size_t m_count = 0;
+};
+
 // What a behaviour receives on contact begin/end; the pointers are valid during the call.
 struct Contact {
     Collider* thisCollider = nullptr; // the collider on the receiving behaviour's object
     Collider* collider = nullptr;     // the other one
     Rigidbody* rigidbody = nullptr;   // the other collider's body, nullptr for a static collider
     glm::vec3 relativeVelocity{0.0f}; // the other body's velocity minus this one's, at begin
-    std::vector<ContactPoint> points; // at begin; empty at end
+    ContactPoints points;             // at begin; empty at end
 };
 
 struct RaycastHit {
@@ -122,8 +143,14 @@ private:
     void resolve(); // builds what add, remove and markDirty left to do
     void buildBody(Rigidbody& b);
     void dropBody(Rigidbody& b); // frees its Bullet body, keeping its motion in the component
+    std::unique_ptr<detail::BodyState> takeSpareBody();
+    // Standalones are kept: out of the dynamics world while their collider changes, and among
+    // the spares while it is off or gone, for any collider of the same shape (it again, or a
+    // new one) to take.
     void buildStandalone(Collider& c);
-    void dropStandalone(Collider& c);
+    void parkStandalone(Collider& c);    // out of the world, kept by the collider
+    void releaseStandalone(Collider& c); // out of the world, to the spares
+    static detail::StandaloneCollider* liveStandalone(const Collider& c);
     void addToWorld(btCollisionObject& o, int layer, bool body);
     void placeBodies();   // transforms moved in code, kinematic targets, layer and scale changes
     void placeStandalones();
