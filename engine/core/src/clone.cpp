@@ -263,6 +263,8 @@ bool World::restoreClone(const SceneObject& original, SceneObject& clone) {
     if (same) {
         restoreObjects(original, clone);
         playPairs(s);
+        for (auto& pair : s.pairs)
+            if (auto* b = dynamic_cast<Behaviour*>(pair.to); b && b->m_created) requeueBehaviour(*b);
     }
     s.clear();
     return same;

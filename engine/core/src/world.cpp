@@ -230,7 +230,16 @@ void World::disable(Component& c) {
 void World::registerBehaviour(Behaviour& b) {
     b.m_hooks = b.behaviourHooks();
     for (std::size_t& slot : b.m_slots) slot = ~std::size_t{0};
-    const bool firstFrameDue = b.m_hooks & kHookFirstFrame;
+    queueBehaviour(b);
+}
+
+void World::requeueBehaviour(Behaviour& b) {
+    unregisterBehaviour(b);
+    queueBehaviour(b);
+}
+
+void World::queueBehaviour(Behaviour& b) {
+    const bool firstFrameDue = (b.m_hooks & kHookFirstFrame) && !b.m_started;
     const std::uint8_t flags = BehaviourList::flagsOf(b);
     m_all.add(b, flags);
     if (firstFrameDue || (b.m_hooks & kHookFrame)) m_framers.add(b, flags);

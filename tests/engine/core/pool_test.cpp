@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace yb::test {
 namespace {
 
@@ -63,6 +65,24 @@ TEST_F(PoolFixture, AGivenCloneComesBackLikeNewWithoutCreationAgain) {
     Probe::shared = nullptr;
 }
 
+// A reused clone steps where a new one would: after every behaviour made before it came back.
+TEST_F(PoolFixture, AReusedCloneStepsAfterBehavioursMadeWhileItWasParked) {
+    Pool pool(w, *tpl.root);
+    SceneObject& bell = pool.take();
+    w.frame(0.016f);
+    pool.give(bell);
+    w.createObject("Later").addComponent<Probe>().tag = "later";
+    pool.take();
+    Journal j;
+    Probe::shared = &j;
+    w.frame(0.016f);
+    Probe::shared = nullptr;
+    auto at = [&](const std::string& line) { return std::find(j.begin(), j.end(), line) - j.begin(); };
+    EXPECT_LT(at("later:frame"), at("bell:frame"));
+    EXPECT_EQ(std::count(j.begin(), j.end(), "bell:first"), 0) << "its first frame was long ago";
+    EXPECT_EQ(std::count(j.begin(), j.end(), "bell:frame"), 1);
+}
+
 TEST_F(PoolFixture, UnderAParentAReusedCloneKeepsTheOriginalsLocalPlacement) {
     Pool pool(w, *tpl.root);
     SceneObject& holder = w.createObject("Holder");
@@ -81,12 +101,16 @@ TEST_F(PoolFixture, UnderAParentAReusedCloneKeepsTheOriginalsLocalPlacement) {
 TEST_F(PoolFixture, TakingAndGivingAgainAllocatesNothing) {
     bell->tag = "a bell whose tag is longer than any inline text";
     Pool pool(w, *tpl.root);
-    pool.give(pool.take()); // the first round makes the clone and grows the lists
-    pool.give(pool.take());
+    for (int i = 0; i < 100; ++i) { // the first rounds make the clone and grow the lists
+        SceneObject& o = pool.take();
+        w.frame(0.016f);
+        pool.give(o);
+    }
     const auto before = allocationsSoFar();
     for (int i = 0; i < 100; ++i) {
         SceneObject& o = pool.take();
         o.getComponent<Probe>()->tag = "rung, with a tag as long as the first one";
+        w.frame(0.016f);
         pool.give(o);
     }
     EXPECT_EQ(allocationsSoFar() - before, 0u);

@@ -89,8 +89,9 @@ public:
     SceneObject* instantiate(const Template& tpl, Transform* parent = nullptr, bool live = true);
     // Makes an inactive clone of `original` like a new one again: names, layers, own active
     // flags and every component value as in the original, handles remapped into the clone.
-    // Nothing runs; state a component keeps outside its fields stays. false, with nothing
-    // changed, when the clone is active or no longer has the original's objects and components.
+    // Its behaviours step after every behaviour made before now, as a new clone's would. Nothing
+    // runs; state a component keeps outside its fields stays. false, with nothing changed, when
+    // the clone is active or no longer has the original's objects and components.
     bool restoreClone(const SceneObject& original, SceneObject& clone);
     template <class T>
     T& instantiate(const T& component, Transform* parent = nullptr) {
@@ -248,6 +249,9 @@ private:
     void enable(Component& c);
     void disable(Component& c);
     void registerBehaviour(Behaviour& b);
+    // Puts a registered behaviour at the end of its lists, where one made now would be.
+    void requeueBehaviour(Behaviour& b);
+    void queueBehaviour(Behaviour& b);
     void ensureStarted(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
     // Copies the behaviour's state into its entries in the lists.
