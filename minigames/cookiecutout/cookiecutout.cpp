@@ -79,8 +79,7 @@ void CutOutManager::cloneCookiesAhead() {
     m_tplPooled = m_transCutOutPrefab;
     m_pool = std::make_unique<Pool>(world(), original);
     m_strCloneName = original.name() + "(Clone)";
-    // Assembled but not brought to life: each comes to life when cut, as a new clone would.
-    for (int i = 0; i < m_iCookiesAhead; ++i) m_pool->give(world().instantiate(original, nullptr, false));
+    m_pool->prepare(static_cast<std::size_t>(std::max(m_iCookiesAhead, 0)));
 }
 
 void CutOutManager::onPhysicsStep() {
@@ -129,7 +128,7 @@ void CutOutManager::cut() {
     park();
     // Without its cookie (an error line at creation said so) there is nothing to cut.
     if (!m_pool || !m_transCutOutPrefab || !m_transCutOutPrefab->root) return;
-    world().bringToLife(GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, at, glm::quat(1, 0, 0, 0)));
+    GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, at, glm::quat(1, 0, 0, 0));
     if (auto* mode = runningGame()) mode->addScore(clean ? m_iScore : m_iPenalty);
     if (auto& effect = clean ? m_effectClean : m_effectOverlap) effect->playAt(at);
 }

@@ -101,8 +101,7 @@ void StackingManager::clonePresentsAhead() {
     m_tplPooled = m_stackableBlockPrefab;
     m_pool = std::make_unique<Pool>(world(), original);
     m_strCloneName = original.name() + "(Clone)";
-    // Assembled but not brought to life: each comes to life when dropped, as a new clone would.
-    for (int i = 0; i < m_iPresentsAhead; ++i) m_pool->give(world().instantiate(original, nullptr, false));
+    m_pool->prepare(static_cast<std::size_t>(std::max(m_iPresentsAhead, 0)));
     m_liStackables.reserve(static_cast<std::size_t>(std::max(m_iPresentsAhead, 0)));
 }
 
@@ -167,7 +166,6 @@ void StackingManager::drop() {
     if (!m_pool || !prefab()) return;
     SceneObject& present =
         GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, m_transPreview->position(), glm::quat(1, 0, 0, 0));
-    world().bringToLife(present); // one cloned ahead is still inert
     m_liStackables.emplace_back(present.getComponent<StackableBlock>());
     updateCamPos();
     m_fCurrentPingSlowDownTime = 0.0f;

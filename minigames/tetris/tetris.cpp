@@ -268,18 +268,8 @@ void GameModeTetris::prepareBlocks() {
     const int cells = std::max(iColumns(), 0) * std::clamp(m_iCatchRows + 1, 0, std::max(iRows(), 0));
     const int shapes = static_cast<int>(m_arBlocks.size());
     const int perShape = (cells + 4 * shapes - 1) / (4 * shapes);
-    // Made under an inactive holder, the clones stay inert until taken: nothing runs now.
-    SceneObject& holder = world().createObject("Spare Blocks", &transform());
-    holder.setActive(false);
-    for (const Res<Template>& shape : m_arBlocks) {
-        if (!shape || !shape->root) continue;
-        Pool& pool = poolFor(shape);
-        for (int i = 0; i < perShape; ++i)
-            pool.take(&holder.transform());
-        while (!holder.children().empty())
-            pool.give(*holder.children().back());
-    }
-    world().destroy(holder);
+    for (const Res<Template>& shape : m_arBlocks)
+        if (shape && shape->root) poolFor(shape).prepare(static_cast<std::size_t>(perShape));
 }
 
 void GameModeTetris::initGame() {

@@ -42,6 +42,11 @@ SceneObject& Pool::take(Transform* parent) {
     return m_world.instantiate(m_original, parent);
 }
 
+void Pool::prepare(std::size_t count) {
+    m_parked.reserve(m_parked.size() + count);
+    for (std::size_t i = 0; i < count; ++i) m_parked.emplace_back(&m_world.instantiate(m_original, &parking().transform()));
+}
+
 std::size_t Pool::parkedCount() const {
     std::size_t n = 0;
     for (auto& ref : m_parked)

@@ -98,6 +98,22 @@ TEST_F(PoolFixture, UnderAParentAReusedCloneKeepsTheOriginalsLocalPlacement) {
     EXPECT_EQ(back.transform().position(), glm::vec3(11, 2, 3));
 }
 
+TEST_F(PoolFixture, PreparedClonesRunNothingUntilTakenThenAreCreatedAsNewOnes) {
+    Pool pool(w, *tpl.root);
+    Journal j;
+    Probe::shared = &j;
+    pool.prepare(2);
+    w.frame(0.016f);
+    EXPECT_TRUE(j.empty());
+    EXPECT_EQ(pool.parkedCount(), 2u);
+    SceneObject& first = pool.take();
+    EXPECT_EQ(j, (Journal{"bell:create", "bell:enable"}));
+    EXPECT_EQ(first.transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(first.getComponent<Probe>()->target.get(), first.children()[0].get());
+    EXPECT_EQ(pool.parkedCount(), 1u);
+    Probe::shared = nullptr;
+}
+
 TEST_F(PoolFixture, TakingAndGivingAgainAllocatesNothing) {
     bell->tag = "a bell whose tag is longer than any inline text";
     Pool pool(w, *tpl.root);
