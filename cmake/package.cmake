@@ -10,7 +10,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl4: opened at run time for the web time, so dpkg-shlibdeps does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
+# libcurl4: opened at run time for the web time, so dpkg-shlibdeps does not see it. libc6 2.36:
+# the first to load packed relative relocations, which dpkg-shlibdeps reads no version from.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libc6 (>= 2.36)")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)
