@@ -18,21 +18,32 @@ void SpecialEffect::visit(FieldVisitor& v) {
 
 void SpecialEffect::play() {
     if (m_bUnParentOnPlay) m_transThis->setParent(nullptr, true);
+    playEffects();
+    if (m_bUnParentOnPlay) whenDone([this] { world().destroy(object()); });
+}
+
+void SpecialEffect::playInPlace(std::function<void()> _onDone) {
+    playEffects();
+    whenDone(std::move(_onDone));
+}
+
+void SpecialEffect::playEffects() {
     if (m_bAllAtOnce)
         playAll();
     else
         playOneOfEach();
-    if (m_bUnParentOnPlay) {
-        stopAllRoutines(); // played again: the show starts over
-        startRoutine(destroyWhenDone());
-    }
 }
 
-Routine SpecialEffect::destroyWhenDone() {
+void SpecialEffect::whenDone(std::function<void()> _then) {
+    stopAllRoutines(); // played again: the show starts over
+    startRoutine(afterShow(std::move(_then)));
+}
+
+Routine SpecialEffect::afterShow(std::function<void()> _then) {
     const double soundEnd = world().time().realTime + fLongestClip();
     auto done = wait::until([this, soundEnd] { return !bParticlesPlaying() && world().time().realTime >= soundEnd; });
     co_await done;
-    world().destroy(object());
+    _then();
 }
 
 bool SpecialEffect::bParticlesPlaying() const {

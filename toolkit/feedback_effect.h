@@ -2,12 +2,14 @@
 // Feedback for a tap, a break or a finish: particle effects and sounds, all at once or one of
 // each at random, optionally detached first so they outlive their owner; and the same feedback
 // where something enters a trigger volume (a catch, a miss). A detached effect has no owner left
-// to remove it, so it removes itself once its show is over.
+// to remove it, so it removes itself once its show is over. An owner that wants its object back
+// whole (a pooled clone) plays it in place instead and hears when the show is over.
 #include "engine/audio/source.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/renderers.h"
 #include "toolkit/tl_behaviour.h"
 
+#include <functional>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -26,14 +28,19 @@ public:
     // Playing one of each at random with as many clips as particle effects, the clip that
     // matches the chosen effect plays: scenes line them up (a sparkle with its chime).
     void play();
-    // Waits until no particle effect plays and the longest clip has had its time in real time,
-    // then destroys the effect's object.
-    Routine destroyWhenDone();
+    // Plays without detaching, whatever m_bUnParentOnPlay says, and calls _onDone once the show
+    // is over; played again before then, the show starts over and only the last _onDone runs.
+    void playInPlace(std::function<void()> _onDone);
     // Moves the effect's object to a world position first, so one effect serves every place
     // where something happens.
     void playAt(const glm::vec3& _v3Position);
 
 private:
+    // Starts over the wait for the end of the show, then _then.
+    void whenDone(std::function<void()> _then);
+    // Waits until no particle effect plays and the longest clip has had its time in real time.
+    Routine afterShow(std::function<void()> _then);
+    void playEffects();
     bool bParticlesPlaying() const;
     float fLongestClip() const;
     void playAll();

@@ -155,6 +155,12 @@ void Spawnable::runCallbacks() {
     m_spawnCallback.clear();
     for (auto& callback : pending)
         callback();
+    // The storage comes back for the next transition's callbacks, so a pooled clone's despawn
+    // does not allocate anew each time it plays.
+    if (m_spawnCallback.empty()) {
+        pending.clear();
+        m_spawnCallback.swap(pending);
+    }
 }
 
 // --- Spawner ---------------------------------------------------------------------------------

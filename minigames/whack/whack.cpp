@@ -25,10 +25,20 @@ void WhackSpawnable::visit(FieldVisitor& v) {
 }
 
 void WhackSpawnable::whack() {
-    if (m_specialEffect) m_specialEffect->play();
+    SpecialEffect* effect = m_specialEffect.get();
+    if (effect) effect->playInPlace([this] { remove(object()); });
     addScore(m_iScoreWhack);
     if (m_whackField) m_whackField->clear();
-    remove(object());
+    if (effect)
+        hideAllBut(effect->object());
+    else
+        remove(object());
+}
+
+void WhackSpawnable::hideAllBut(const SceneObject& _kept) {
+    stopAllRoutines(); // a running appearance or disappearance ends here, unscored
+    for (auto& child : object().children())
+        if (!_kept.transform().isChildOf(child->transform())) child->setActive(false);
 }
 
 void WhackSpawnable::despawnCallback() {

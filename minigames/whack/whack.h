@@ -31,11 +31,16 @@ public:
     void setWhackField(WhackField* _field) { m_whackField = _field; }
 
     void visit(FieldVisitor& v) override;
-    // Effect, score, frees the field and removes the object at once (a running
-    // disappearance is abandoned with its no-tap score).
+    // Effect, score, frees the field and takes the object out of play at once (a running
+    // disappearance is abandoned with its no-tap score). With an effect, all but the effect
+    // vanishes and the object goes back to its pool once the show is over: whole, so the pool
+    // can reuse it.
     void whack();
     // The end of the disappearance after the stay ran out: the no-tap score, then the base.
     void despawnCallback() override;
+
+private:
+    void hideAllBut(const SceneObject& _kept);
 };
 
 // --- WhackField ------------------------------------------------------------------------------

@@ -126,6 +126,37 @@ TEST_F(SpecialEffectTest, DetachedEffectGoesOnceItsParticlesAndClipsAreDone) {
     }
 }
 
+// A pooled owner hides the rest of itself at the tap and takes its object back when the show
+// is over: the effect must stay where it is, live, and say so once, for its last play only.
+TEST_F(SpecialEffectTest, InPlaceEffectStaysAndReportsTheEndOfItsLastPlay) {
+    auto& fx = makeEffect(1, false);
+    fx.m_bUnParentOnPlay = fx.m_bAllAtOnce = true; // in place all the same
+    ParticleSystem& ps = *fx.m_arParticles[0];
+    ps.looping = false;
+    ps.duration = 0.1f;
+    ps.rateOverTime = 0;
+    ps.bursts = {{0, 3}};
+    ps.startLifetime = {0.5f, 0.5f};
+    SceneObject* owner = fx.object().parent();
+    std::vector<int> done;
+    auto frames = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60)
+            world.frame(1.0f / 60);
+    };
+    fx.playInPlace([&] { done.push_back(1); });
+    frames(0.3f);
+    fx.playInPlace([&] { done.push_back(2); }); // the show starts over
+    EXPECT_EQ(owner, fx.object().parent());
+    frames(0.45f);
+    EXPECT_TRUE(done.empty());
+    frames(0.2f);
+    EXPECT_EQ(std::vector<int>{2}, done);
+    frames(1.0f);
+    EXPECT_EQ(std::vector<int>{2}, done);
+    EXPECT_EQ(owner, fx.object().parent());
+    EXPECT_FALSE(fx.object().isDestroyed());
+}
+
 TEST_F(SpecialEffectTest, AnAttachedEffectStaysForItsOwnersNextPlay) {
     auto& fx = makeEffect(1, false);
     fx.m_bAllAtOnce = true;

@@ -20,6 +20,8 @@ RoundPlayer elfTapper() {
         for (auto& root : pointer.world().roots()) {
             auto* target = root->getComponent<WhackSpawnable>();
             if (!target || target->m_iScoreWhack <= 0) continue;
+            // A tapped elf stays until its effect is over, its field already free.
+            if (const WhackField* field = target->whackField(); !field || field->m_wackable.get() != target) continue;
             Seen& s = seen.try_emplace(target, Seen{now, now}).first->second;
             if (s.last + 1 < now) s.first = now; // back from its pool: a new elf
             s.last = now;
