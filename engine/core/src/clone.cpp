@@ -22,34 +22,43 @@ Referencable* remapped(const Remap& remap, Referencable* target) {
     return it != remap.end() && it->first == target ? it->second : target;
 }
 
-using Cell = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::quat, Color, Curve,
-                          Referencable*, std::shared_ptr<Resource>, std::size_t>;
+// Texts and curves own heap storage: the tape keeps each kind in a list of its own and a cell
+// holds its place there, so recording one assigns into storage grown before, whatever other
+// hierarchy was recorded in between. Replaying onto a reused clone then allocates nothing.
+struct TextAt {
+    std::size_t index;
+};
+struct CurveAt {
+    std::size_t index;
+};
+using Cell = std::variant<bool, int, float, TextAt, glm::vec2, glm::vec3, glm::quat, Color, CurveAt, Referencable*,
+                          std::shared_ptr<Resource>, std::size_t>;
 
-// Recorded values. Cells are overwritten in place and never dropped, so recording the same kind
-// of component again reuses each text's and curve's storage: replaying onto a reused clone
-// allocates nothing.
+// Recorded values; nothing is dropped between recordings, only counted afresh.
 struct Tape {
     std::vector<Cell> cells;
-    std::size_t size = 0;
+    std::vector<std::string> texts;
+    std::vector<Curve> curves;
+    std::size_t size = 0, textCount = 0, curveCount = 0;
 };
 
 class Recorder final : public FieldVisitor {
 public:
     // With `names`, each cell's field name goes there too (to line up another type's fields).
     explicit Recorder(Tape& tape, std::vector<std::string>* names = nullptr) : tape(tape), m_names(names) {
-        tape.size = 0;
+        tape.size = tape.textCount = tape.curveCount = 0;
     }
     Tape& tape;
 
     void value(std::string_view n, bool& v) override { put(n, v); }
     void value(std::string_view n, int& v) override { put(n, v); }
     void value(std::string_view n, float& v) override { put(n, v); }
-    void value(std::string_view n, std::string& v) override { put(n, v); }
+    void value(std::string_view n, std::string& v) override { put(n, TextAt{keep(tape.texts, tape.textCount, v)}); }
     void value(std::string_view n, glm::vec2& v) override { put(n, v); }
     void value(std::string_view n, glm::vec3& v) override { put(n, v); }
     void value(std::string_view n, glm::quat& v) override { put(n, v); }
     void value(std::string_view n, Color& v) override { put(n, v); }
-    void value(std::string_view n, Curve& v) override { put(n, v); }
+    void value(std::string_view n, Curve& v) override { put(n, CurveAt{keep(tape.curves, tape.curveCount, v)}); }
     void reference(std::string_view n, RefSlot& s) override { put(n, s.ref.target()); }
     void resource(std::string_view n, ResourceSlot& s) override { put(n, s.ptr); }
     void enumeration(std::string_view n, EnumSlot& s) override { put(n, s.get()); }
@@ -61,8 +70,14 @@ public:
 
 private:
     template <class T>
+    static std::size_t keep(std::vector<T>& store, std::size_t& count, const T& v) {
+        if (count < store.size()) store[count] = v;
+        else store.push_back(v);
+        return count++;
+    }
+    template <class T>
     void put(std::string_view name, const T& v) {
-        if (tape.size < tape.cells.size()) tape.cells[tape.size] = v; // same kind: assigned in place
+        if (tape.size < tape.cells.size()) tape.cells[tape.size] = v;
         else tape.cells.emplace_back(v);
         ++tape.size;
         if (m_names) m_names->emplace_back(name);
@@ -83,12 +98,16 @@ public:
     void value(std::string_view n, bool& v) override { take(n, v); }
     void value(std::string_view n, int& v) override { take(n, v); }
     void value(std::string_view n, float& v) override { take(n, v); }
-    void value(std::string_view n, std::string& v) override { take(n, v); }
+    void value(std::string_view n, std::string& v) override {
+        if (auto* at = next<TextAt>(n)) v = m_tape.texts[at->index];
+    }
     void value(std::string_view n, glm::vec2& v) override { take(n, v); }
     void value(std::string_view n, glm::vec3& v) override { take(n, v); }
     void value(std::string_view n, glm::quat& v) override { take(n, v); }
     void value(std::string_view n, Color& v) override { take(n, v); }
-    void value(std::string_view n, Curve& v) override { take(n, v); }
+    void value(std::string_view n, Curve& v) override {
+        if (auto* at = next<CurveAt>(n)) v = m_tape.curves[at->index];
+    }
     void reference(std::string_view n, RefSlot& s) override {
         Referencable* target = nullptr;
         if (take(n, target)) s.ref.reset(remapped(m_remap, target));
@@ -109,21 +128,26 @@ public:
 private:
     template <class T>
     bool take(std::string_view name, T& out) {
+        const T* cell = next<T>(name);
+        if (cell) out = *cell;
+        return cell != nullptr;
+    }
+    // The next cell, when it holds a C (for another type's tape, also of the field's name).
+    template <class C>
+    const C* next(std::string_view name) {
         // Cloning: both sides run the same visit() of the same type, so the tape always lines up.
         if (!m_names) {
             if (m_at >= m_tape.size) throw std::out_of_range("clone tape ran out");
-            out = std::get<T>(m_tape.cells[m_at++]);
-            return true;
+            return &std::get<C>(m_tape.cells[m_at++]);
         }
-        if (m_misfit || m_at == m_tape.size) return false;
-        const T* cell = std::get_if<T>(&m_tape.cells[m_at]);
+        if (m_misfit || m_at == m_tape.size) return nullptr;
+        const C* cell = std::get_if<C>(&m_tape.cells[m_at]);
         if (!cell || (*m_names)[m_at] != name) {
             m_misfit = true;
-            return false;
+            return nullptr;
         }
-        out = *cell;
         ++m_at;
-        return true;
+        return cell;
     }
     const Tape& m_tape;
     const Remap& m_remap;

@@ -132,6 +132,27 @@ TEST_F(PoolFixture, TakingAndGivingAgainAllocatesNothing) {
     EXPECT_EQ(allocationsSoFar() - before, 0u);
 }
 
+// Two originals of different shapes taking turns, as two kinds of spawned object do.
+TEST_F(PoolFixture, PoolsOfDifferentOriginalsTakingTurnsAllocateNothing) {
+    Template other;
+    other.root = w.createPrototype("Sleigh");
+    for (const char* tag : {"a sleigh's first tag, long enough to need the heap", "and its second, as long"})
+        other.root->addComponent<Probe>().tag = tag;
+    bell->tag = "a bell whose tag is longer than any inline text";
+    Pool bells(w, *tpl.root), sleighs(w, *other.root);
+    auto round = [&] {
+        SceneObject& b = bells.take();
+        SceneObject& s = sleighs.take();
+        w.frame(0.016f);
+        bells.give(b);
+        sleighs.give(s);
+    };
+    for (int i = 0; i < 100; ++i) round();
+    const auto before = allocationsSoFar();
+    for (int i = 0; i < 100; ++i) round();
+    EXPECT_EQ(allocationsSoFar() - before, 0u);
+}
+
 TEST_F(PoolFixture, ACloneThatChangedShapeOrWentWithTheSceneIsReplaced) {
     Pool pool(w, *tpl.root);
     SceneObject& grown = pool.take();
