@@ -24,7 +24,7 @@ void recolour(SceneObject& _object) {
 } // namespace
 
 DropPool::DropPool(World& _world, const SceneObject& _original, std::size_t _iReady)
-    : m_pool(_world, _original), m_strName(_original.name() + "(Clone)") {
+    : m_pool(_world, _original) {
     m_arLeaving.reserve(std::max(_iReady, kLeavingAtOnce));
     // Clones made ahead take their colours when they come into play, so the cycle stays as it was.
     const int nextColour = ColorCycle::s_iNext;
@@ -35,7 +35,7 @@ DropPool::DropPool(World& _world, const SceneObject& _original, std::size_t _iRe
 
 SceneObject& DropPool::take(glm::vec3 _v3Pos) {
     const bool reused = m_pool.parkedCount() > 0;
-    SceneObject& clone = GameObjectExtensions::take(m_pool, nullptr, m_strName, _v3Pos, glm::quat(1, 0, 0, 0));
+    SceneObject& clone = GameObjectExtensions::take(m_pool, nullptr, _v3Pos, glm::quat(1, 0, 0, 0));
     if (reused) recolour(clone);
     return clone;
 }

@@ -31,7 +31,6 @@ public:
 
 private:
     Pool m_pool;
-    std::string m_strName;
     std::vector<Ref<SceneObject>> m_arLeaving;
 };
 

@@ -66,13 +66,11 @@ bool RouletteCategory::giveBack(SceneObject& _part) {
 }
 
 void RouletteCategory::prepareParts(int _iParts) {
-    std::vector<SceneObject*> parts;
+    const std::size_t wanted = static_cast<std::size_t>(std::max(_iParts, 0));
     for (const auto& member : m_arCategoryObjects) {
         if (!member || !member->root) continue;
         Pool& pool = poolOf(member->root);
-        parts.clear();
-        for (int i = 0; i < _iParts; ++i) parts.push_back(&pool.take()); // parked ones first
-        for (SceneObject* part : parts) pool.give(*part);
+        if (pool.parkedCount() < wanted) pool.prepare(wanted - pool.parkedCount());
     }
 }
 

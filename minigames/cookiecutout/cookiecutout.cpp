@@ -78,7 +78,6 @@ void CutOutManager::cloneCookiesAhead() {
     const SceneObject& original = *m_transCutOutPrefab->root;
     m_tplPooled = m_transCutOutPrefab;
     m_pool = std::make_unique<Pool>(world(), original);
-    m_strCloneName = original.name() + "(Clone)";
     m_pool->prepare(static_cast<std::size_t>(std::max(m_iCookiesAhead, 0)));
 }
 
@@ -128,7 +127,7 @@ void CutOutManager::cut() {
     park();
     // Without its cookie (an error line at creation said so) there is nothing to cut.
     if (!m_pool || !m_transCutOutPrefab || !m_transCutOutPrefab->root) return;
-    GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, at, glm::quat(1, 0, 0, 0));
+    GameObjectExtensions::take(*m_pool, nullptr, at, glm::quat(1, 0, 0, 0));
     if (auto* mode = runningGame()) mode->addScore(clean ? m_iScore : m_iPenalty);
     if (auto& effect = clean ? m_effectClean : m_effectOverlap) effect->playAt(at);
 }

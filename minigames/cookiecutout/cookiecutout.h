@@ -90,7 +90,6 @@ private:
     bool m_bOverlapKnown = true; // a physics step has run since the preview last moved
     std::unique_ptr<Pool> m_pool; // of the cookie template; none without one
     Res<Template> m_tplPooled;    // keeps the pool's original alive
-    std::string m_strCloneName;
 };
 
 // --- CollisionTest ---------------------------------------------------------------------------

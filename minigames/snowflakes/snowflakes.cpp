@@ -53,7 +53,6 @@ void FlakeSpawner::cloneFlakesAhead() {
     const SceneObject& original = flake->object();
     m_tplPooled = m_spawnableSnowFlake;
     m_pool = std::make_unique<Pool>(world(), original);
-    m_strCloneName = original.name() + "(Clone)";
     // Assembled but not brought to life: each comes to life when it spawns, as a new clone would.
     for (int i = 0; i < m_iFlakesAhead; ++i) m_pool->give(world().instantiate(original, nullptr, false));
     m_liFlakes.reserve(static_cast<std::size_t>(std::max(m_iFlakesAhead, 0)));
@@ -76,7 +75,7 @@ void FlakeSpawner::giveBackWiped() {
 
 void FlakeSpawner::takeFlake(glm::vec3 _v3Position, glm::quat _quat) {
     giveBackWiped();
-    SceneObject& object = GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, _v3Position, _quat);
+    SceneObject& object = GameObjectExtensions::take(*m_pool, nullptr, _v3Position, _quat);
     Spawnable& flake = *object.getComponent<Spawnable>();
     if (flake.isCreated()) {
         // A wiped one has its template's values again: what the creation step derives from them

@@ -56,7 +56,6 @@ private:
     void takeFlake(glm::vec3 _v3Position, glm::quat _quat);
     std::unique_ptr<Pool> m_pool; // of the flake template; none without one
     Res<Template> m_tplPooled;    // keeps the pool's original alive
-    std::string m_strCloneName;
     std::vector<Ref<Spawnable>> m_liFlakes; // spawned and not given back
 };
 

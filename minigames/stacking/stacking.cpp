@@ -100,7 +100,6 @@ void StackingManager::clonePresentsAhead() {
     const SceneObject& original = block->object();
     m_tplPooled = m_stackableBlockPrefab;
     m_pool = std::make_unique<Pool>(world(), original);
-    m_strCloneName = original.name() + "(Clone)";
     m_pool->prepare(static_cast<std::size_t>(std::max(m_iPresentsAhead, 0)));
     m_liStackables.reserve(static_cast<std::size_t>(std::max(m_iPresentsAhead, 0)));
 }
@@ -165,7 +164,7 @@ const StackableBlock* StackingManager::prefab() const {
 void StackingManager::drop() {
     if (!m_pool || !prefab()) return;
     SceneObject& present =
-        GameObjectExtensions::take(*m_pool, nullptr, m_strCloneName, m_transPreview->position(), glm::quat(1, 0, 0, 0));
+        GameObjectExtensions::take(*m_pool, nullptr, m_transPreview->position(), glm::quat(1, 0, 0, 0));
     m_liStackables.emplace_back(present.getComponent<StackableBlock>());
     updateCamPos();
     m_fCurrentPingSlowDownTime = 0.0f;

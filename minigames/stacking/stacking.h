@@ -116,7 +116,6 @@ private:
     glm::vec2 m_v2ScreenAtCreation{0.0f};
     std::unique_ptr<Pool> m_pool; // of the present template; none without one
     Res<Template> m_tplPooled;    // keeps the pool's original alive
-    std::string m_strCloneName;
 };
 
 // --- GameModeStacking ------------------------------------------------------------------------
