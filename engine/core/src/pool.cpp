@@ -44,7 +44,11 @@ SceneObject& Pool::take(Transform* parent) {
 
 void Pool::prepare(std::size_t count) {
     m_parked.reserve(m_parked.size() + count);
-    for (std::size_t i = 0; i < count; ++i) m_parked.emplace_back(&m_world.instantiate(m_original, &parking().transform()));
+    for (std::size_t i = 0; i < count; ++i) {
+        SceneObject& clone = m_world.instantiate(m_original, &parking().transform());
+        m_world.prepare(clone);
+        m_parked.emplace_back(&clone);
+    }
 }
 
 std::size_t Pool::parkedCount() const {

@@ -113,6 +113,15 @@ void World::BehaviourList::remove(Behaviour& b) {
     --m_live;
 }
 
+void World::BehaviourList::holdRoom(int change) {
+    m_ahead = change > 0 ? m_ahead + 1 : m_ahead - 1;
+    // compact() lets holes grow to as many as the live entries, so a list can reach twice them.
+    const std::size_t most = std::max<std::size_t>(64, 2 * (m_live + m_ahead) + 2);
+    if (m_items.capacity() >= most) return;
+    m_items.reserve(std::max(most, 2 * m_items.capacity()));
+    m_flags.reserve(m_items.capacity());
+}
+
 void World::BehaviourList::setFlags(const Behaviour& b, std::uint8_t flags) {
     const std::size_t slot = b.m_slots[m_index];
     if (slot != kAbsent) m_flags[slot] = flags;
@@ -209,7 +218,41 @@ void World::refreshActivation(SceneObject& o, bool parentActive) {
     for (std::size_t i = 0; i < o.m_children.size(); ++i) refreshActivation(*o.m_children[i], o.m_activeInHierarchy);
 }
 
+void World::prepare(SceneObject& o) {
+    for (auto& c : o.m_components)
+        if (!c->m_created) prepare(*c);
+    for (auto& child : o.m_children) prepare(*child);
+}
+
+void World::prepare(Component& c) {
+    if (c.m_prepared) return;
+    c.m_prepared = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->m_hooks = b->behaviourHooks();
+        holdRoom(*b, +1);
+    }
+    c.onPrepare();
+}
+
+void World::holdRoom(Behaviour& b, int change) {
+    b.m_roomHeld = change > 0;
+    const bool firstFrameDue = b.m_hooks & kHookFirstFrame;
+    m_all.holdRoom(change);
+    if (firstFrameDue || (b.m_hooks & kHookFrame)) m_framers.holdRoom(change);
+    if (firstFrameDue || (b.m_hooks & kHookPhysicsStep)) m_physicsSteppers.holdRoom(change);
+    if (b.m_hooks & kHookAfterFrame) m_afterFramers.holdRoom(change);
+}
+
+void World::forgetBehaviour(Behaviour& b) {
+    if (b.m_created) unregisterBehaviour(b);
+    else if (b.m_roomHeld) holdRoom(b, -1);
+}
+
 void World::create(Component& c) {
+    if (!c.m_prepared) {
+        c.m_prepared = true;
+        c.onPrepare();
+    }
     c.m_created = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
     c.onCreate();
@@ -228,6 +271,7 @@ void World::disable(Component& c) {
 }
 
 void World::registerBehaviour(Behaviour& b) {
+    if (b.m_roomHeld) holdRoom(b, -1); // the room becomes its entries
     b.m_hooks = b.behaviourHooks();
     for (std::size_t& slot : b.m_slots) slot = ~std::size_t{0};
     queueBehaviour(b);
@@ -367,7 +411,7 @@ void World::tearDown(SceneObject& o) {
     for (auto& c : o.m_components) {
         if (c->m_created) c->onDestroy();
         c->m_destroyed = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_created) unregisterBehaviour(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) forgetBehaviour(*b);
     }
     o.m_destroyed = true;
     // The children as they are now: their teardown may touch the list. They wait on a stack the
@@ -402,7 +446,7 @@ void World::flushDestructions() {
             if (c->m_enableNotified) disable(*c);
             if (c->m_created) c->onDestroy();
             c->m_destroyed = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->m_created) unregisterBehaviour(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) forgetBehaviour(*b);
             auto& list = c->m_object->m_components;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }

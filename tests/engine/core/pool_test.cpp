@@ -114,6 +114,39 @@ TEST_F(PoolFixture, PreparedClonesRunNothingUntilTakenThenAreCreatedAsNewOnes) {
     Probe::shared = nullptr;
 }
 
+// Takes its buffer ahead, as a particle system does, and counts how often it was readied.
+struct Readied : Behaviour {
+    YB_COMPONENT(Readied)
+    static inline int prepared = 0;
+    std::vector<int> buffer;
+    void onPrepare() override {
+        ++prepared;
+        buffer.reserve(8);
+    }
+    void onFrame() override {
+        buffer.assign(8, 1);
+        buffer.clear();
+    }
+};
+
+TEST_F(PoolFixture, PreparedClonesAreReadiedOnceAndTheirFirstTakeAllocatesNothingInTheWorld) {
+    tpl.root->addComponent<Readied>();
+    Readied::prepared = 0;
+    Pool pool(w, *tpl.root);
+    SceneObject& tray = w.createObject("Tray");
+    tray.transform().reserveChildren(300);
+    pool.give(pool.take(&tray.transform())); // the original's tape is recorded on a first take
+    pool.prepare(300);
+    EXPECT_EQ(Readied::prepared, 301);
+    w.frame(0.016f);
+    const auto before = allocationsSoFar();
+    for (int i = 0; i < 300; ++i) pool.take(&tray.transform());
+    w.frame(0.016f);
+    EXPECT_EQ(allocationsSoFar() - before, 0u);
+    EXPECT_EQ(Readied::prepared, 301); // creation did not ready them again
+    EXPECT_EQ(tray.transform().childCount(), 300u);
+}
+
 TEST_F(PoolFixture, TakingAndGivingAgainAllocatesNothing) {
     bell->tag = "a bell whose tag is longer than any inline text";
     Pool pool(w, *tpl.root);

@@ -54,6 +54,10 @@ public:
     // Declares the scene fields and bindable operations. Overrides call the base first.
     virtual void visit(FieldVisitor& v);
 
+    // Takes ahead what the component will need in play (a buffer, room in a list) and nothing a
+    // player could see: no game logic, no log lines, no random numbers. Runs once, before
+    // onCreate: when Pool::prepare makes the clone it belongs to, else just before onCreate.
+    virtual void onPrepare() {}
     // Lifecycle. onCreate runs once, when the object is first active (scene load, clone, a later
     // activation, or adding the component to an active object). onEnable/onDisable follow
     // activation and the enabled flag; onDestroy runs once if onCreate ran.
@@ -67,6 +71,7 @@ private:
     friend class SceneObject;
     SceneObject* m_object = nullptr;
     bool m_enabled = true;
+    bool m_prepared = false;
     bool m_created = false;
     bool m_enableNotified = false; // onEnable ran without a matching onDisable
 };
@@ -102,6 +107,7 @@ private:
     friend class World;
     bool m_started = false;
     int m_routines = 0;       // live sequences owned by this behaviour
+    bool m_roomHeld = false;  // prepared ahead: the world's lists hold room for it
     unsigned m_hooks = 0;     // behaviourHooks(), read once when the world takes the behaviour in
     std::size_t m_slots[4] = {}; // index in each of the world's behaviour lists
 };

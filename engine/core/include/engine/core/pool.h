@@ -29,7 +29,8 @@ public:
 
     SceneObject& take(Transform* parent = nullptr);
     // Parks `count` more clones made now, so play need not clone. They sit inactive and have run
-    // nothing: each runs its creation steps when it is first taken, as a new clone would when made.
+    // nothing but onPrepare (World::prepare): each runs its creation steps when it is first
+    // taken, as a new clone would when made.
     void prepare(std::size_t count);
     // Any object may be given back: one that no longer has the original's shape is destroyed
     // when its turn comes. The original must outlive the pool.

@@ -93,6 +93,10 @@ public:
     // runs; state a component keeps outside its fields stays. false, with nothing changed, when
     // the clone is active or no longer has the original's objects and components.
     bool restoreClone(const SceneObject& original, SceneObject& clone);
+    // Readies an object made ahead of play (Pool::prepare): every component in its tree that has
+    // not been created runs onPrepare, and the behaviours lists hold room for its behaviours, so
+    // that its first activation allocates as little as a reuse.
+    void prepare(SceneObject& object);
     template <class T>
     T& instantiate(const T& component, Transform* parent = nullptr) {
         SceneObject& clone = instantiate(component.object(), parent);
@@ -200,6 +204,8 @@ private:
         void add(Behaviour& b, std::uint8_t flags);
         void remove(Behaviour& b);
         void setFlags(const Behaviour& b, std::uint8_t flags);
+        // Room for one more behaviour that will come, or, with -1, that will not after all.
+        void holdRoom(int change);
         std::size_t live() const { return m_live; }
         // fn(behaviour, flags) for each active entry.
         template <class Fn>
@@ -213,6 +219,7 @@ private:
         std::vector<Behaviour*> m_items;
         std::vector<std::uint8_t> m_flags; // beside m_items; 0 for a hole
         std::size_t m_live = 0;
+        std::size_t m_ahead = 0; // behaviours that room is held for
     };
 
     struct HolderBase {
@@ -246,6 +253,9 @@ private:
     Component* counterpart(const Component& original, SceneObject& clone) const;
     void refreshActivation(SceneObject& object, bool parentActive);
     void create(Component& c);
+    void prepare(Component& c);
+    // Room held (+1) or given up (-1) in each list the prepared behaviour will join.
+    void holdRoom(Behaviour& b, int change);
     void enable(Component& c);
     void disable(Component& c);
     void registerBehaviour(Behaviour& b);
@@ -254,6 +264,8 @@ private:
     void queueBehaviour(Behaviour& b);
     void ensureStarted(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
+    // Out of the lists, or its held room given up, as it goes.
+    void forgetBehaviour(Behaviour& b);
     // Copies the behaviour's state into its entries in the lists.
     void syncListFlags(const Behaviour& b);
     void runFixedSteps();
