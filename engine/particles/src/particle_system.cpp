@@ -117,6 +117,10 @@ void ParticleSystem::stop() {
 
 void ParticleSystem::clear() { m_particles.clear(); }
 
+// Room for the most that may live at once, so that even the first emission of an effect made
+// ahead allocates nothing in play.
+void ParticleSystem::onPrepare() { m_particles.reserve(static_cast<std::size_t>(std::max(maxParticles, 0))); }
+
 void ParticleSystem::onEnable() {
     if (playOnAwake) play();
 }
@@ -162,7 +166,7 @@ void ParticleSystem::emitOverInterval(float from, float to) {
 void ParticleSystem::emit(int count) {
     int room = std::max(maxParticles, 0) - static_cast<int>(m_particles.size());
     count = std::min(count, room);
-    // Room for the most that may live at once, taken once, so that a playing effect never grows.
+    // A maximum raised in play takes its room here, once.
     if (count > 0 && m_particles.capacity() < static_cast<std::size_t>(maxParticles))
         m_particles.reserve(static_cast<std::size_t>(maxParticles));
     for (int i = 0; i < count; ++i) emitOne();

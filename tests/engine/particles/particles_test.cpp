@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
+#include "support/counting_new.h"
 
 #include <cmath>
 #include <functional>
@@ -157,6 +158,25 @@ TEST(ParticleControl, ActivationReplaysAPlayOnAwakeEffect) {
     auto idle = quietEffect();
     idle->playOnAwake = false;
     EXPECT_FALSE(attach(w, idle, "idle").isPlaying());
+}
+
+// An effect made ahead (a pool's prepared clone) bursts for the first time in play.
+TEST(ParticleControl, AnEffectMadeAheadTakesItsRoomBeforeItPlays) {
+    World w;
+    SceneObject& parked = w.createObject("parked");
+    parked.setActive(false);
+    auto ps = quietEffect();
+    ps->maxParticles = 50;
+    ps->bursts = {{0, 50}};
+    ParticleSystem& fx = *ps;
+    w.createObject("fx", &parked.transform()).attach(std::move(ps));
+    w.prepare(parked);
+    run(w, 1);
+    const auto before = test::allocationsSoFar();
+    parked.setActive(true);
+    run(w, 1);
+    EXPECT_EQ(test::allocationsSoFar() - before, 0u);
+    EXPECT_EQ(fx.particles().size(), 50u);
 }
 
 TEST(ParticleTime, TimeScaleZeroFreezesEverything) {

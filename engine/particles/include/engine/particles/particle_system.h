@@ -121,6 +121,7 @@ public:
     // One simulation step of `dt` seconds; the per-frame step calls it with the scaled step.
     void simulate(float dt);
 
+    void onPrepare() override;
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;
