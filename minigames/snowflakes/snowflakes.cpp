@@ -53,9 +53,16 @@ void FlakeSpawner::cloneFlakesAhead() {
     const SceneObject& original = flake->object();
     m_tplPooled = m_spawnableSnowFlake;
     m_pool = std::make_unique<Pool>(world(), original);
-    // Assembled but not brought to life: each comes to life when it spawns, as a new clone would.
-    for (int i = 0; i < m_iFlakesAhead; ++i) m_pool->give(world().instantiate(original, nullptr, false));
-    m_liFlakes.reserve(static_cast<std::size_t>(std::max(m_iFlakesAhead, 0)));
+    const auto ahead = static_cast<std::size_t>(std::max(m_iFlakesAhead, 0));
+    // Assembled and readied but not brought to life: each comes to life when it spawns, as a new
+    // clone would, at the top level.
+    world().reserveChildren(nullptr, ahead);
+    for (std::size_t i = 0; i < ahead; ++i) {
+        SceneObject& clone = world().instantiate(original, nullptr, false);
+        world().prepare(clone);
+        m_pool->give(clone);
+    }
+    m_liFlakes.reserve(ahead);
 }
 
 void FlakeSpawner::spawnRandom() {

@@ -301,6 +301,9 @@ void WrapLayout::visit(FieldVisitor& v) {
     v.field("m_iWraps", m_iWraps);
 }
 
+// Unwrapped pieces go to the top level; a layout that comes in play finds room there.
+void WrapLayout::onPrepare() { world().reserveChildren(nullptr, object().children().size()); }
+
 void WrapLayout::onCreate() {
     Resetable::onCreate();
     notePieces();

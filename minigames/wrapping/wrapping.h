@@ -165,6 +165,7 @@ public:
     int m_iWraps = 0;
 
     void visit(FieldVisitor& v) override;
+    void onPrepare() override;
     void onCreate() override;
     // Notes where each direct child starts, once: as the game starts, or else at creation.
     void notePieces();

@@ -42,7 +42,8 @@ SceneObject& Pool::take(Transform* parent) {
     return m_world.instantiate(m_original, parent);
 }
 
-void Pool::prepare(std::size_t count) {
+void Pool::prepare(std::size_t count, Transform* parent) {
+    m_world.reserveChildren(parent ? &parent->object() : nullptr, count);
     m_parked.reserve(m_parked.size() + count);
     for (std::size_t i = 0; i < count; ++i) {
         SceneObject& clone = m_world.instantiate(m_original, &parking().transform());

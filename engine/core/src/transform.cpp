@@ -146,7 +146,6 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
 }
 
 std::size_t Transform::childCount() const { return object().children().size(); }
-void Transform::reserveChildren(std::size_t count) { object().m_children.reserve(count); }
 Transform& Transform::child(std::size_t index) const { return object().children().at(index)->transform(); }
 
 Transform* Transform::find(std::string_view path) const {

@@ -196,6 +196,7 @@ void World::bringToLife(SceneObject& root) {
         for (auto& c : o.m_children) self(self, *c);
     };
     mark(mark, root);
+    prepare(root); // what stays inactive for now is made ahead as well
     refreshActivation(root, !root.m_parent || root.m_parent->m_activeInHierarchy);
 }
 
@@ -222,6 +223,11 @@ void World::prepare(SceneObject& o) {
     for (auto& c : o.m_components)
         if (!c->m_created) prepare(*c);
     for (auto& child : o.m_children) prepare(*child);
+}
+
+void World::reserveChildren(SceneObject* parent, std::size_t more) {
+    auto& list = parent ? parent->m_children : m_roots;
+    list.reserve(list.capacity() + more); // on top of what others took, so reservations add up
 }
 
 void World::prepare(Component& c) {

@@ -134,9 +134,8 @@ TEST_F(PoolFixture, PreparedClonesAreReadiedOnceAndTheirFirstTakeAllocatesNothin
     Readied::prepared = 0;
     Pool pool(w, *tpl.root);
     SceneObject& tray = w.createObject("Tray");
-    tray.transform().reserveChildren(300);
     pool.give(pool.take(&tray.transform())); // the original's tape is recorded on a first take
-    pool.prepare(300);
+    pool.prepare(300, &tray.transform());
     EXPECT_EQ(Readied::prepared, 301);
     w.frame(0.016f);
     const auto before = allocationsSoFar();
@@ -145,6 +144,23 @@ TEST_F(PoolFixture, PreparedClonesAreReadiedOnceAndTheirFirstTakeAllocatesNothin
     EXPECT_EQ(allocationsSoFar() - before, 0u);
     EXPECT_EQ(Readied::prepared, 301); // creation did not ready them again
     EXPECT_EQ(tray.transform().childCount(), 300u);
+}
+
+// A scene's inactive parts are made ahead too: they are readied when the scene comes to life.
+TEST(MadeAhead, AnInactivePartOfATreeBroughtToLifeIsReadiedWithIt) {
+    World w;
+    Readied::prepared = 0;
+    SceneObject& shelf = w.createObject("Shelf", nullptr, false);
+    SceneObject& spare = w.createObject("Spare", &shelf.transform(), false);
+    spare.setActive(false);
+    auto& readied = spare.addComponent<Readied>();
+    w.bringToLife(shelf);
+    EXPECT_EQ(Readied::prepared, 1);
+    EXPECT_FALSE(readied.isCreated());
+    EXPECT_GE(readied.buffer.capacity(), 8u);
+    spare.setActive(true);
+    EXPECT_TRUE(readied.isCreated());
+    EXPECT_EQ(Readied::prepared, 1);
 }
 
 TEST_F(PoolFixture, TakingAndGivingAgainAllocatesNothing) {

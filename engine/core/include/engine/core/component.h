@@ -56,7 +56,8 @@ public:
 
     // Takes ahead what the component will need in play (a buffer, room in a list) and nothing a
     // player could see: no game logic, no log lines, no random numbers. Runs once, before
-    // onCreate: when Pool::prepare makes the clone it belongs to, else just before onCreate.
+    // onCreate, active or not: when its object comes to life (a scene load, a clone) or
+    // Pool::prepare makes it; a component added later runs it just before onCreate.
     virtual void onPrepare() {}
     // Lifecycle. onCreate runs once, when the object is first active (scene load, clone, a later
     // activation, or adding the component to an active object). onEnable/onDisable follow

@@ -30,8 +30,9 @@ public:
     SceneObject& take(Transform* parent = nullptr);
     // Parks `count` more clones made now, so play need not clone. They sit inactive and have run
     // nothing but onPrepare (World::prepare): each runs its creation steps when it is first
-    // taken, as a new clone would when made.
-    void prepare(std::size_t count);
+    // taken, as a new clone would when made. Where take() will put them, under `parent` or at
+    // the top level, room for them is taken too.
+    void prepare(std::size_t count, Transform* parent = nullptr);
     // Any object may be given back: one that no longer has the original's shape is destroyed
     // when its turn comes. The original must outlive the pool.
     void give(SceneObject& clone);

@@ -77,9 +77,6 @@ public:
     Transform* parent() const;
     void setParent(Transform* parent, bool keepWorld = true);
     std::size_t childCount() const;
-    // Room for `count` children, so that a parent that fills up in play (a stack, a tray)
-    // allocates nothing as they come.
-    void reserveChildren(std::size_t count);
     Transform& child(std::size_t index) const;
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;

@@ -97,6 +97,10 @@ public:
     // not been created runs onPrepare, and the behaviours lists hold room for its behaviours, so
     // that its first activation allocates as little as a reuse.
     void prepare(SceneObject& object);
+    // Room for `more` objects under `parent` (the top level when null) on top of the room it has,
+    // so that a parent that fills up in play (a stack, a tray, the top level) allocates nothing
+    // as they come. For objects made ahead, at load: each call takes memory.
+    void reserveChildren(SceneObject* parent, std::size_t more);
     template <class T>
     T& instantiate(const T& component, Transform* parent = nullptr) {
         SceneObject& clone = instantiate(component.object(), parent);
