@@ -41,20 +41,36 @@ void logDamage(const std::shared_ptr<ClipStream>& stream, const AudioClip& clip)
 
 } // namespace
 
+Mixer::Mixer() {
+    m_voices.reserve(kVoicesAhead);
+    m_oneShots.reserve(kOneShotsAhead);
+    m_finished.reserve(kOneShotsAhead);
+}
+
 Mixer::VoiceId Mixer::addVoice() {
     std::lock_guard lock(m_mutex);
-    VoiceId id = m_next++;
-    m_voices.emplace(id, Voice{});
-    return id;
+    auto free = std::find_if(m_voices.begin(), m_voices.end(),
+                             [](const Voice& v) { return !v.used && v.generation != 0; });
+    if (free == m_voices.end()) free = m_voices.emplace(m_voices.end());
+    free->used = true;
+    return VoiceId(free->generation) << 32 | VoiceId(free - m_voices.begin());
 }
 
 void Mixer::removeVoice(VoiceId id) {
-    Voice gone; // freed after the lock is released
+    std::shared_ptr<const AudioClip> clip; // freed after the lock is released
+    std::shared_ptr<ClipStream> stream;
     std::lock_guard lock(m_mutex);
-    auto it = m_voices.find(id);
-    if (it == m_voices.end()) return;
-    gone = std::move(it->second);
-    m_voices.erase(it);
+    Voice* v = find(id);
+    if (!v) return;
+    clip.swap(v->clip);
+    stream.swap(v->stream);
+    for (OneShot& s : m_oneShots)
+        if (s.slot == std::uint32_t(id)) s.pos = s.clip->frames(); // ended: collect() frees them
+    // A slot whose generations have all been handed out stays unused (0 marks it), so that no
+    // old id can ever reach a new voice.
+    const std::uint32_t generation = v->generation + 1;
+    *v = Voice{};
+    v->generation = generation;
 }
 
 void Mixer::setClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
@@ -123,7 +139,7 @@ void Mixer::setPosition(VoiceId id, double seconds) {
 void Mixer::playOneShot(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume) {
     if (!clip) return;
     std::lock_guard lock(m_mutex);
-    if (Voice* v = find(id)) v->oneShots.push_back({std::move(clip), volume, 0, nullptr});
+    if (find(id)) m_oneShots.push_back({std::move(clip), std::uint32_t(id), volume, 0, nullptr});
 }
 
 void Mixer::setMuted(bool muted) {
@@ -140,7 +156,8 @@ void Mixer::mix(float* out, std::size_t frames) {
     if (out) std::fill(out, out + 2 * frames, 0.0f);
     std::lock_guard lock(m_mutex);
     float* target = m_muted ? nullptr : out;
-    for (auto& [id, v] : m_voices) mixVoice(v, target, frames);
+    for (Voice& v : m_voices) mixVoice(v, target, frames);
+    for (OneShot& s : m_oneShots) mixOneShot(s, target, frames);
 }
 
 void Mixer::mixVoice(Voice& v, float* out, std::size_t frames) {
@@ -155,47 +172,45 @@ void Mixer::mixVoice(Voice& v, float* out, std::size_t frames) {
             v.playing = v.loop && clip.frames() > 0;
         }
     }
-    for (OneShot& s : v.oneShots) {
-        std::size_t n = std::min(s.clip->frames() - s.pos, frames);
-        if (out) addSound(soundAt(*s.clip, s.stream, s.pos, n), s.clip->channels(), s.volume * v.volume, out);
-        s.pos += n;
-    }
+}
+
+void Mixer::mixOneShot(OneShot& s, float* out, std::size_t frames) {
+    if (s.done()) return; // its slot may hold another voice by now
+    std::size_t n = std::min(s.clip->frames() - s.pos, frames);
+    if (out) addSound(soundAt(*s.clip, s.stream, s.pos, n), s.clip->channels(), s.volume * m_voices[s.slot].volume, out);
+    s.pos += n;
 }
 
 void Mixer::decodeAhead() {
     std::lock_guard lock(m_mutex);
     if (m_muted) return; // nobody hears it; mix() finds its place again when the mute ends
-    for (auto& [id, v] : m_voices) {
+    for (Voice& v : m_voices) {
         if (v.playing) soundAt(*v.clip, v.stream, v.pos, kDecodeAheadFrames);
         if (v.clip) logDamage(v.stream, *v.clip); // also what mix() found in a clip that has ended
-        for (OneShot& s : v.oneShots) {
-            soundAt(*s.clip, s.stream, s.pos, kDecodeAheadFrames);
-            logDamage(s.stream, *s.clip);
-        }
+    }
+    for (OneShot& s : m_oneShots) {
+        if (!s.done()) soundAt(*s.clip, s.stream, s.pos, kDecodeAheadFrames);
+        logDamage(s.stream, *s.clip);
     }
 }
 
 void Mixer::collect() {
     {
         std::lock_guard lock(m_mutex);
-        auto done = [](const OneShot& s) { return s.pos >= s.clip->frames(); };
-        for (auto& [id, v] : m_voices) {
-            for (const OneShot& s : v.oneShots)
-                if (done(s)) m_finished.push_back(s);
-            std::erase_if(v.oneShots, done);
-        }
+        for (const OneShot& s : m_oneShots)
+            if (s.done()) m_finished.push_back(s);
+        std::erase_if(m_oneShots, [](const OneShot& s) { return s.done(); });
     }
     m_finished.clear(); // their clips and streams are freed with the lock released
 }
 
 Mixer::Voice* Mixer::find(VoiceId id) {
-    auto it = m_voices.find(id);
-    return it == m_voices.end() ? nullptr : &it->second;
+    const auto slot = std::size_t(std::uint32_t(id));
+    if (slot >= m_voices.size()) return nullptr;
+    Voice& v = m_voices[slot];
+    return v.used && v.generation == id >> 32 ? &v : nullptr;
 }
 
-const Mixer::Voice* Mixer::find(VoiceId id) const {
-    auto it = m_voices.find(id);
-    return it == m_voices.end() ? nullptr : &it->second;
-}
+const Mixer::Voice* Mixer::find(VoiceId id) const { return const_cast<Mixer*>(this)->find(id); }
 
 } // namespace yb

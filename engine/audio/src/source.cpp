@@ -23,11 +23,11 @@ void AudioSource::visit(FieldVisitor& v) {
     v.field("playOnAwake", m_playOnAwake);
 }
 
+// A source made ahead of play takes its voice then, so that its first activation adds none.
+void AudioSource::onPrepare() { voice(); }
+
 // Fields may have been written by a loader or cloner since the voice was made.
-void AudioSource::onCreate() {
-    if (m_voice) pushFields();
-    else voice();
-}
+void AudioSource::onCreate() { pushFields(); }
 
 void AudioSource::onEnable() {
     if (m_playOnAwake) play();

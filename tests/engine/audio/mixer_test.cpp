@@ -1,5 +1,6 @@
 #include "audio_support.h"
 #include "engine/audio/mixer.h"
+#include "support/counting_new.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,82 @@ TEST(Mixer, RemovedVoicesFallSilentAndUnknownIdsAreIgnored) {
     EXPECT_FALSE(m.isPlaying(b));
     auto out = mixFrames(m, 4);
     EXPECT_FLOAT_EQ(out[0], 0.25f);
+}
+
+// A voice's slot is reused by the next voice, but the old id must reach nothing.
+TEST(Mixer, AnIdOfARemovedVoiceNeverReachesTheVoiceInItsPlace) {
+    Mixer m;
+    auto old = m.addVoice();
+    m.removeVoice(old);
+    auto now = m.addVoice();
+    ASSERT_NE(old, now);
+    m.setClip(now, constantClip(1, 0.5f));
+    m.play(now);
+    for (int i = 0; i < 3; ++i) { // it stays dead through more reuses of the slot
+        m.setVolume(old, 0.0f);
+        m.pause(old);
+        m.setPosition(old, 0.5);
+        m.playOneShot(old, constantClip(1, 0.25f), 1.0f);
+        m.removeVoice(old);
+        EXPECT_FALSE(m.isPlaying(old));
+        EXPECT_EQ(m.position(old), 0.0);
+        EXPECT_TRUE(m.isPlaying(now));
+        EXPECT_LT(m.position(now), 0.1);
+        EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 0.5f);
+        auto other = m.addVoice();
+        m.removeVoice(other);
+        EXPECT_NE(other, old);
+        EXPECT_NE(other, now);
+        old = other;
+    }
+}
+
+// A removed voice's one-shots end with it, but their clips are freed by collect() on the game
+// thread, never by the mixing.
+TEST(Mixer, ARemovedVoicesOneShotsEndWithItAndAreFreedByCollect) {
+    Mixer m;
+    auto gone = m.addVoice(), kept = m.addVoice();
+    auto shot = constantClip(1, 0.25f);
+    std::weak_ptr<const AudioClip> watch = shot;
+    m.playOneShot(gone, std::move(shot), 1.0f);
+    m.playOneShot(kept, constantClip(1, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 0.75f);
+    m.removeVoice(gone);
+    auto next = m.addVoice(); // in the removed voice's slot
+    m.setVolume(next, 2.0f);
+    EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 0.5f);
+    EXPECT_FALSE(watch.expired());
+    m.collect();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 0.5f);
+}
+
+TEST(Mixer, VoicesAndOneShotsComingAndGoingAllocateNothing) {
+    auto clip = constantClip(0.1, 0.01f);
+    auto shot = constantClip(0.01, 0.01f);
+    std::vector<Mixer::VoiceId> voices;
+    voices.reserve(Mixer::kVoicesAhead);
+    std::vector<float> out(2 * 256);
+    Mixer m;
+    const auto before = allocationsSoFar();
+    for (int round = 0; round < 3; ++round) {
+        while (voices.size() < Mixer::kVoicesAhead) {
+            voices.push_back(m.addVoice());
+            m.setClip(voices.back(), clip);
+            m.play(voices.back());
+        }
+        for (std::size_t i = 0; i < Mixer::kOneShotsAhead; ++i) m.playOneShot(voices[i * 5 % voices.size()], shot, 1.0f);
+        m.mix(out.data(), 256);
+        m.decodeAhead();
+        for (std::size_t i = 0; i < voices.size() / 2; ++i) {
+            m.removeVoice(voices.back());
+            voices.pop_back();
+        }
+        m.mix(out.data(), 256);
+        m.collect();
+    }
+    EXPECT_EQ(allocationsSoFar() - before, 0u);
+    EXPECT_TRUE(m.isPlaying(voices.front()));
 }
 
 TEST(Mixer, StereoClipsKeepTheirSides) {

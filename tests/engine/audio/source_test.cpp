@@ -2,6 +2,7 @@
 #include "engine/audio/backend.h"
 #include "engine/audio/source.h"
 #include "engine/core/world.h"
+#include "support/counting_new.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ struct AudioWorld : ::testing::Test {
     World world;
     HeadlessAudio backend{world};
 
-    AudioSource& source(std::shared_ptr<AudioClip> clip, bool playOnAwake = false) {
+    AudioSource& source(std::shared_ptr<AudioClip> clip, bool playOnAwake = false, Transform* parent = nullptr) {
         auto s = std::make_shared<AudioSource>();
         s->setPlayOnAwake(playOnAwake);
         s->setClip(Res<AudioClip>(std::move(clip)));
         AudioSource& ref = *s;
-        world.createObject("speaker").attach(std::move(s));
+        world.createObject("speaker", parent).attach(std::move(s));
         return ref;
     }
     void run(int frames) {
@@ -123,6 +124,20 @@ TEST_F(AudioWorld, ACloneGetsItsOwnVoice) {
     run(30);
     EXPECT_FLOAT_EQ(copy.time(), 0.5f);
     EXPECT_FLOAT_EQ(s.time(), 1.0f);
+}
+
+// A source made ahead (a pool's prepared clone) starts playing for the first time in play.
+TEST_F(AudioWorld, ASourceMadeAheadTakesItsVoiceBeforeItPlays) {
+    SceneObject& parked = world.createObject("parked");
+    parked.setActive(false);
+    AudioSource& s = source(constantClip(10, 0.1f), true, &parked.transform());
+    world.prepare(parked);
+    run(1);
+    const auto before = allocationsSoFar();
+    parked.setActive(true);
+    run(1);
+    EXPECT_EQ(allocationsSoFar() - before, 0u);
+    EXPECT_TRUE(s.isPlaying());
 }
 
 } // namespace

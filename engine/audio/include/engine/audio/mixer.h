@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace yb {
@@ -21,10 +20,21 @@ inline constexpr std::size_t kDecodeAheadFrames = kMixRate * 3 / 10;
 
 class Mixer {
 public:
-    using VoiceId = std::uint32_t;
+    // Never 0, and never the id of another voice after removeVoice.
+    using VoiceId = std::uint64_t;
+
+    // Room taken when the mixer is made, so that sources coming and going and one-shots
+    // overlapping in play allocate nothing; past it the lists grow. The most voices a scene holds
+    // at once is 178 (Tetris: every part of its prepared pools has a source), the most one-shots
+    // heard at once 8 (Tetris again).
+    static constexpr std::size_t kVoicesAhead = 192;
+    static constexpr std::size_t kOneShotsAhead = 32;
+
+    Mixer();
 
     // A new voice: no clip, stopped, volume 1, not looping.
     VoiceId addVoice();
+    // Its one-shots end with it.
     void removeVoice(VoiceId id);
 
     // Setting a clip (even the same one) stops the voice and rewinds it.
@@ -69,10 +79,14 @@ public:
 private:
     struct OneShot {
         std::shared_ptr<const AudioClip> clip;
+        std::uint32_t slot = 0; // its voice's
         float volume = 1;
         std::size_t pos = 0;
         std::shared_ptr<ClipStream> stream; // for a streamed clip, made when first heard
+        bool done() const { return pos >= clip->frames(); }
     };
+    // A slot of m_voices; the next addVoice reuses a free one. An id is the slot's index in its
+    // low half and its generation in the high half.
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
         std::shared_ptr<ClipStream> stream;
@@ -80,16 +94,18 @@ private:
         float volume = 1;
         bool loop = false;
         bool playing = false;
-        std::vector<OneShot> oneShots;
+        bool used = false;
+        std::uint32_t generation = 1; // one more each time the slot is freed: old ids miss it
     };
 
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
     static void mixVoice(Voice& v, float* out, std::size_t frames);
+    void mixOneShot(OneShot& s, float* out, std::size_t frames);
 
     mutable std::mutex m_mutex;
-    std::unordered_map<VoiceId, Voice> m_voices;
-    VoiceId m_next = 1;
+    std::vector<Voice> m_voices;
+    std::vector<OneShot> m_oneShots;
     bool m_muted = false;
     std::vector<OneShot> m_finished; // collect()'s, game thread only, kept for its memory
 };

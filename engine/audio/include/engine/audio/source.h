@@ -35,6 +35,7 @@ public:
     ~AudioSource() override;
 
     void visit(FieldVisitor& v) override;
+    void onPrepare() override;
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
