@@ -24,9 +24,9 @@ public:
     using VoiceId = std::uint64_t;
 
     // Room taken when the mixer is made, so that sources coming and going and one-shots
-    // overlapping in play allocate nothing; past it the lists grow. The most voices a scene holds
-    // at once is 178 (Tetris: every part of its prepared pools has a source), the most one-shots
-    // heard at once 8 (Tetris again).
+    // overlapping in play allocate nothing; past it the lists grow. The most voices alive at once
+    // are 178, in Tetris entered from the calendar (every part in its prepared pools has a
+    // source); the most one-shots at once are 8, in Tetris too.
     static constexpr std::size_t kVoicesAhead = 192;
     static constexpr std::size_t kOneShotsAhead = 32;
 
