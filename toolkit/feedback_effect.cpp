@@ -40,8 +40,8 @@ void SpecialEffect::whenDone(std::function<void()> _then) {
 }
 
 Routine SpecialEffect::afterShow(std::function<void()> _then) {
-    const double soundEnd = world().time().realTime + fLongestClip();
-    auto done = wait::until([this, soundEnd] { return !bParticlesPlaying() && world().time().realTime >= soundEnd; });
+    m_dSoundEnd = world().time().realTime + fLongestClip();
+    auto done = wait::until([this] { return !bParticlesPlaying() && world().time().realTime >= m_dSoundEnd; });
     co_await done;
     _then();
 }

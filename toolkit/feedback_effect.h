@@ -46,6 +46,10 @@ private:
     void playAll();
     void playOneOfEach();
     void playClip(const Res<AudioClip>& clip);
+
+    // In real time: when the longest clip of the show now playing ends. A member, so the wait
+    // captures only `this` and fits a std::function's own storage on every standard library.
+    double m_dSoundEnd = 0;
 };
 
 // Plays an effect where a collider enters its trigger volume: the effect's object moves to the

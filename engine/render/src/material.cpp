@@ -12,7 +12,11 @@ Color Material::color(std::string_view name) const {
     return Color{0, 0, 0, 1};
 }
 
-void Material::setColor(std::string_view name, Color c) { m_colors[std::string(name)] = c; }
+// Looked up by the view first: a name is copied only when it is new (a tween sets one every frame).
+void Material::setColor(std::string_view name, Color c) {
+    if (auto it = m_colors.find(name); it != m_colors.end()) it->second = c;
+    else m_colors.emplace(name, c);
+}
 
 void Material::visit(FieldVisitor& v) {
     Color main = color(kMainColor), emission = color(kEmissionColor);

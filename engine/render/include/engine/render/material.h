@@ -40,7 +40,7 @@ public:
     Color color(std::string_view name = kMainColor) const;
     void setColor(std::string_view name, Color c);
     void setColor(Color c) { setColor(kMainColor, c); }
-    bool hasColor(std::string_view name) const { return m_colors.count(std::string(name)) > 0; }
+    bool hasColor(std::string_view name) const { return m_colors.find(name) != m_colors.end(); }
     const std::map<std::string, Color, std::less<>>& colors() const { return m_colors; }
 
     // Multiplies the colour; nullptr is plain white. Bump the picture's revision after editing it.
