@@ -19,6 +19,12 @@ Collider* colliderOf(const btCollisionObject* o, int part) {
     return part >= 0 && part < int(st->parts.size()) ? st->parts[part] : nullptr;
 }
 
+Rigidbody* nearestBody(const Collider& c) {
+    for (SceneObject* o = &c.object(); o; o = o->parent())
+        if (auto* b = o->getComponent<Rigidbody>()) return b;
+    return nullptr;
+}
+
 namespace {
 
 struct Side {
@@ -55,13 +61,6 @@ using detail::toGlm;
 
 namespace {
 
-// The Rigidbody on the collider's object or its nearest ancestor that has one.
-Rigidbody* nearestBody(const Collider& c) {
-    for (SceneObject* o = &c.object(); o; o = o->parent())
-        if (auto* b = o->getComponent<Rigidbody>()) return b;
-    return nullptr;
-}
-
 // The collider's shape, with its centre offset folded in (a one-child compound if needed), made
 // in `set` so that the list of parts keeps its memory.
 void makeStandaloneShape(detail::ShapeSet& set, const Collider& c, const glm::vec3& scale) {
@@ -96,6 +95,15 @@ std::unique_ptr<detail::StandaloneCollider> takeSpare(std::vector<std::unique_pt
     return st;
 }
 
+// A parked standalone its collider lets go of joins the spares, for a collider of its shape.
+void toSpares(std::vector<std::unique_ptr<detail::StandaloneCollider>>& spares,
+              std::unique_ptr<detail::StandaloneCollider>& st) {
+    if (!st || !st->shape.root || st->key.hull) return; // a hull's key names its collider
+    if (spares.size() >= detail::PhysicsWorld::kMostSpares) spares.erase(spares.begin());
+    if (st->object) st->object->setUserPointer(nullptr); // nobody's until a collider takes it
+    spares.push_back(std::move(st));
+}
+
 } // namespace
 
 void Physics::addToWorld(btCollisionObject& o, int layer, bool body) {
@@ -109,7 +117,7 @@ void Physics::resolve() {
     if (!m_impl->structureDirty) return;
     m_impl->structureDirty = false;
     for (Collider* c : m_impl->colliders) {
-        Rigidbody* want = nearestBody(*c);
+        Rigidbody* want = detail::nearestBody(*c);
         if (want && want->m_physics != this) want = nullptr; // a body not in the simulation
         const bool standalone = c->m_isTrigger || !want;
         if (want == c->m_body && !c->m_dirty && standalone == (liveStandalone(*c) != nullptr)) continue;
@@ -126,7 +134,7 @@ void Physics::resolve() {
 }
 
 void Physics::buildBody(Rigidbody& b) {
-    auto st = takeSpareBody();
+    auto st = b.m_readied ? std::move(b.m_readied) : takeSpareBody();
     const Transform& t = b.transform();
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
@@ -234,8 +242,11 @@ void Physics::buildStandalone(Collider& c) {
     const detail::ShapeKey key = detail::shapeKey(c, c.m_shapeVersion, t.lossyScale());
     auto& st = c.m_standalone;
     if (!fits(st.get(), key))
-        if (auto spare = takeSpare(m_impl->spares, key, !st)) st = std::move(spare);
-    if (!st) st = std::make_unique<detail::StandaloneCollider>();
+        if (auto spare = takeSpare(m_impl->spares, key, !st)) {
+            toSpares(m_impl->spares, st); // what it had serves the next collider of that shape
+            st = std::move(spare);
+        }
+    if (!st) st = c.m_readied ? std::move(c.m_readied) : std::make_unique<detail::StandaloneCollider>();
     if (!fits(st.get(), key)) {
         makeStandaloneShape(st->shape, c, t.lossyScale());
         st->key = key;
@@ -275,12 +286,7 @@ detail::StandaloneCollider* Physics::liveStandalone(const Collider& c) {
 
 void Physics::releaseStandalone(Collider& c) {
     parkStandalone(c);
-    auto& st = c.m_standalone;
-    if (!st || !st->shape.root || st->key.hull) return; // a hull's key names its collider
-    auto& spares = m_impl->spares;
-    if (spares.size() >= detail::PhysicsWorld::kMostSpares) spares.erase(spares.begin());
-    if (st->object) st->object->setUserPointer(nullptr); // nobody's until a collider takes it
-    spares.push_back(std::move(st));
+    toSpares(m_impl->spares, c.m_standalone);
 }
 
 void Physics::placeBodies() {

@@ -44,6 +44,15 @@ void Collider::visit(FieldVisitor& v) {
     v.field("isTrigger", m_isTrigger);
 }
 
+// Made ahead of play, a trigger or a collider no body holds (it stands alone in the simulation)
+// gets its state now, with room for the part an off-centre shape needs, so that its first build
+// makes Bullet's objects only. Readied as it comes to life, it takes a spare then, as before.
+void Collider::onPrepare() {
+    if (!detail::madeAhead(*this) || (!m_isTrigger && detail::nearestBody(*this))) return;
+    m_readied = std::make_unique<detail::StandaloneCollider>();
+    m_readied->shape.parts.reserve(1);
+}
+
 void Collider::onEnable() { Physics::of(world()).add(*this); }
 void Collider::onDisable() {
     if (m_physics) m_physics->remove(*this);

@@ -7,14 +7,34 @@
 
 namespace yb {
 
+// Room, taken once, for what the busiest games hold at a time (measured over their scripted
+// rounds: 49 colliders, 29 bodies, 28 touching pairs, 14 pairs beginning in one step, 26 ends
+// waiting, 4 parts to a body), so that play grows none of these lists; past it they grow as
+// vectors do. A swapped pair of lists takes the same room, so neither loses it to the swap.
+detail::PhysicsWorld::PhysicsWorld() {
+    constexpr std::size_t kObjects = 64, kPairs = 64, kChanges = 32, kParts = 16;
+    bodies.reserve(kObjects);
+    colliders.reserve(kObjects);
+    current.reserve(kPairs);
+    scratch.reserve(kPairs);
+    began.reserve(kChanges);
+    ended.reserve(kChanges);
+    begins.reserve(kChanges);
+    held.reserve(2 * (kChanges + kChanges)); // both colliders of every pair that began or ended
+    pendingEnds.reserve(kChanges);
+    delivering.reserve(kChanges);
+    frames.reserve(kParts);
+    masses.reserve(kParts);
+    spares.reserve(kMostSpares);
+    spareBodies.reserve(kMostSpares);
+}
+
 Physics::Physics() : m_impl(std::make_unique<detail::PhysicsWorld>()) {
     resetLayerMatrix();
     m_impl->world.setGravity({0, -9.81f, 0});
     m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
     // Only what moves needs new bounds each step; standalones moved in code update their own.
     m_impl->world.setForceUpdateAllAabbs(false);
-    m_impl->spares.reserve(detail::PhysicsWorld::kMostSpares);
-    m_impl->spareBodies.reserve(detail::PhysicsWorld::kMostSpares);
 }
 
 Physics::~Physics() {

@@ -10,6 +10,8 @@ namespace yb {
 namespace {
 
 constexpr float kMinMass = 1e-4f;
+// Forces given before the body is built that wait without allocating: a spawn's push or two.
+constexpr std::size_t kWaitingPushes = 4;
 
 glm::vec3 factorOf(bool x, bool y, bool z) { return {x ? 0.f : 1.f, y ? 0.f : 1.f, z ? 0.f : 1.f}; }
 
@@ -18,6 +20,16 @@ glm::vec3 factorOf(bool x, bool y, bool z) { return {x ? 0.f : 1.f, y ? 0.f : 1.
 float bulletDamping(float drag) {
     if (drag <= 0) return 0;
     return std::clamp(1.f - std::pow(1.f + drag * kFixedStep, -1.f / kFixedStep), 0.f, 1.f);
+}
+
+// The solid colliders the body will be made of: on its object and on descendants that have no
+// body of their own.
+std::size_t solidParts(const SceneObject& o, const Rigidbody& body) {
+    if (const Rigidbody* own = o.getComponent<Rigidbody>(); own && own != &body) return 0;
+    std::size_t n = 0;
+    o.forEachComponent<Collider>([&](const Collider& c) { n += c.isTrigger() ? 0 : 1; });
+    for (const auto& child : o.children()) n += solidParts(*child, body);
+    return n;
 }
 
 } // namespace
@@ -50,6 +62,17 @@ void Rigidbody::visit(FieldVisitor& v) {
     v.field("constraints", m_constraints);
     v.field("velocity", m_velocity);
     v.field("angularVelocity", m_angularVelocity);
+}
+
+// Made ahead of play, the body gets its state now, with room for its parts, so that its first
+// build makes Bullet's objects only; readied as it comes to life, it takes a spare then.
+void Rigidbody::onPrepare() {
+    m_waitingPushes.reserve(kWaitingPushes);
+    if (!detail::madeAhead(*this)) return;
+    const std::size_t parts = solidParts(object(), *this);
+    m_readied = std::make_unique<detail::BodyState>();
+    m_readied->parts.reserve(parts);
+    m_readied->shape.parts.reserve(parts);
 }
 
 void Rigidbody::onEnable() {

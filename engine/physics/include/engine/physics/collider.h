@@ -40,6 +40,7 @@ public:
     ~Collider() override;
 
     void visit(FieldVisitor& v) override;
+    void onPrepare() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -72,6 +73,7 @@ private:
     bool m_dirty = false;               // to be rebuilt before the next step
     std::uint32_t m_shapeVersion = 0;   // counts shape changes, so that a kept shape can tell
     std::unique_ptr<detail::StandaloneCollider> m_standalone; // triggers and static colliders, kept while off
+    std::unique_ptr<detail::StandaloneCollider> m_readied;    // made in onPrepare, for the first build
 };
 
 class BoxCollider final : public Collider {

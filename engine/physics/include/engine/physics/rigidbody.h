@@ -51,6 +51,7 @@ public:
     ~Rigidbody() override;
 
     void visit(FieldVisitor& v) override;
+    void onPrepare() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -131,6 +132,7 @@ private:
 
     Physics* m_physics = nullptr;
     std::unique_ptr<detail::BodyState> m_state; // the live Bullet body, while in the simulation
+    std::unique_ptr<detail::BodyState> m_readied; // made in onPrepare, for the first build
 };
 
 } // namespace yb
