@@ -241,8 +241,10 @@ void Physics::buildStandalone(Collider& c) {
     const Transform& t = c.transform();
     const detail::ShapeKey key = detail::shapeKey(c, c.m_shapeVersion, t.lossyScale());
     auto& st = c.m_standalone;
+    // One readied for it takes only a spare that saves building a shape: the others are left
+    // for colliders that have nothing.
     if (!fits(st.get(), key))
-        if (auto spare = takeSpare(m_impl->spares, key, !st)) {
+        if (auto spare = takeSpare(m_impl->spares, key, !st && !c.m_readied)) {
             toSpares(m_impl->spares, st); // what it had serves the next collider of that shape
             st = std::move(spare);
         }
