@@ -28,6 +28,9 @@ void CutOut::visit(FieldVisitor& v) {
     v.field("m_bClear", m_bClear);
 }
 
+// More cookies than fit under the cutter at once, so that overlaps come and go without allocating.
+void CutOut::onPrepare() { m_liCol.reserve(16); }
+
 void CutOut::onTriggerEnter(Collider& _other) {
     show(kOverlap);
     m_liCol.emplace_back(&_other);

@@ -41,6 +41,7 @@ public:
     bool m_bClear = true;
 
     void visit(FieldVisitor& v) override;
+    void onPrepare() override;
     bool bClear() const { return m_bClear; }
     void onTriggerEnter(Collider& _other) override;
     void onTriggerLeave(Collider& _other) override;
