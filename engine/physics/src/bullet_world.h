@@ -76,9 +76,6 @@ struct StandaloneCollider {
 Collider* colliderOf(const btCollisionObject* object, int part);
 // The Rigidbody on the collider's object or its nearest ancestor that has one.
 Rigidbody* nearestBody(const Collider& c);
-// In onPrepare: readied ahead of play (a pool's clone, parked inactive) rather than as it comes to
-// life, when its object is already active.
-inline bool madeAhead(const Component& c) { return !c.object().activeInHierarchy(); }
 // The id of the only collider a Bullet object stands for, kept on the object itself (its second
 // user index) so that the contact scan reads it without a lookup; 0 for a body of several parts
 // or of none, whose points each name their own collider.

@@ -44,11 +44,11 @@ void Collider::visit(FieldVisitor& v) {
     v.field("isTrigger", m_isTrigger);
 }
 
-// Made ahead of play, a trigger or a collider no body holds (it stands alone in the simulation)
-// gets its state now, with room for the part an off-centre shape needs, so that its first build
-// makes Bullet's objects only. Readied as it comes to life, it takes a spare then, as before.
+// A trigger, or a collider no body holds, stands alone in the simulation: its state is made now,
+// with room for the part an off-centre shape needs, so that its first build makes Bullet's
+// objects only.
 void Collider::onPrepare() {
-    if (!detail::madeAhead(*this) || (!m_isTrigger && detail::nearestBody(*this))) return;
+    if (!m_isTrigger && detail::nearestBody(*this)) return; // the body's own state holds it
     m_readied = std::make_unique<detail::StandaloneCollider>();
     m_readied->shape.parts.reserve(1);
 }

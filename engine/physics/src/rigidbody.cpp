@@ -64,11 +64,10 @@ void Rigidbody::visit(FieldVisitor& v) {
     v.field("angularVelocity", m_angularVelocity);
 }
 
-// Made ahead of play, the body gets its state now, with room for its parts, so that its first
-// build makes Bullet's objects only; readied as it comes to life, it takes a spare then.
+// The body's state is made now, with room for its parts, so that its first build makes Bullet's
+// objects only.
 void Rigidbody::onPrepare() {
     m_waitingPushes.reserve(kWaitingPushes);
-    if (!detail::madeAhead(*this)) return;
     const std::size_t parts = solidParts(object(), *this);
     m_readied = std::make_unique<detail::BodyState>();
     m_readied->parts.reserve(parts);
