@@ -241,14 +241,15 @@ void Physics::buildStandalone(Collider& c) {
     const Transform& t = c.transform();
     const detail::ShapeKey key = detail::shapeKey(c, c.m_shapeVersion, t.lossyScale());
     auto& st = c.m_standalone;
-    // One readied for it takes only a spare that saves building a shape: the others are left
-    // for colliders that have nothing.
-    if (!fits(st.get(), key))
-        if (auto spare = takeSpare(m_impl->spares, key, !st && !c.m_readied)) {
+    if (!st && c.m_readied) {
+        st = std::move(c.m_readied); // a first build, in the state readied for it: spares stay for others
+    } else if (!fits(st.get(), key)) {
+        if (auto spare = takeSpare(m_impl->spares, key, !st)) {
             toSpares(m_impl->spares, st); // what it had serves the next collider of that shape
             st = std::move(spare);
         }
-    if (!st) st = c.m_readied ? std::move(c.m_readied) : std::make_unique<detail::StandaloneCollider>();
+    }
+    if (!st) st = std::make_unique<detail::StandaloneCollider>();
     if (!fits(st.get(), key)) {
         makeStandaloneShape(st->shape, c, t.lossyScale());
         st->key = key;
