@@ -22,8 +22,8 @@ struct Outcome {
 };
 
 void PrintTo(const Outcome& o, std::ostream* os) {
-    *os << "floor " << o.floorBegins << " ball " << o.ballBegins << "/" << o.ballEnters << " thing y " << o.thing.y
-        << " ball y " << o.ball.y;
+    *os << "floor " << o.floorBegins << " ball " << o.ballBegins << "/" << o.ballEnters << " thing y "
+        << o.thing.y << " ball y " << o.ball.y;
 }
 
 struct ThingCase {
@@ -40,7 +40,8 @@ void box(SceneObject& o, glm::vec3 size, glm::vec3 center = glm::vec3(0)) {
 
 // A ball falls from above the origin onto the floor (or what stands there).
 const ThingCase kThings[] = {
-    {"a static box off its centre, under the ball", [](World&, SceneObject& o) { box(o, {2, 1, 2}, {0, 0.5f, 0}); }, 0, 1, 0},
+    {"a static box off its centre, under the ball",
+     [](World&, SceneObject& o) { box(o, {2, 1, 2}, {0, 0.5f, 0}); }, 0, 1, 0},
     {"a trigger the ball falls through", [](World&, SceneObject& o) {
          box(o, {2, 2, 2}, {0, 1, 0});
          o.getComponent<BoxCollider>()->setTrigger(true);
