@@ -42,21 +42,17 @@ endfunction()
 
 # yb_minigame(NAME whack KEY Whack SOURCES whack.cpp register.cpp [LIBS ...]
 #             [TESTS tests/whack_test.cpp ...] [TEST_LIBS ...] [SCENARIOS scenarios/calendar ...]
-#             [BENCH bench/round_bench.cpp] [FRAME_ALLOCATIONS N] [WEB_FRAME_ALLOCATIONS N]
-#             [NATIVE_LOG])
+#             [BENCH bench/round_bench.cpp] [NATIVE_LOG])
 #
 # Makes the library yb_<NAME> from the game's sources (linked to the game-mode frame and the
 # toolkit, plus LIBS), its test program <NAME>_tests, one scenario test Scenario.<KEY>.<folder>
 # per folder (input.txt, expected.txt and an args file with the runner options, run on the game
 # with the round watcher of tests/scenarios) and its round benchmark
 # <NAME>_round_bench. NATIVE_LOG marks its scenarios' logs as native only (yb_native_log).
-# FRAME_ALLOCATIONS is how many heap allocations frames 601 to 1200 of its
-# calendar scenario may still make (0 unless given; a figure that may only go down);
-# WEB_FRAME_ALLOCATIONS the same in the web build, where it differs (libc++ keeps fewer characters
-# of a string inline). The game's register.h declares register<KEY>Components(), which the game
+# The game's register.h declares register<KEY>Components(), which the game
 # binary calls through the generated list.
 function(yb_minigame)
-    cmake_parse_arguments(G "NATIVE_LOG" "NAME;KEY;BENCH;FRAME_ALLOCATIONS;WEB_FRAME_ALLOCATIONS"
+    cmake_parse_arguments(G "NATIVE_LOG" "NAME;KEY;BENCH"
                           "SOURCES;LIBS;TESTS;TEST_LIBS;SCENARIOS" ${ARGN})
     set(lib yb_${G_NAME})
     add_library(${lib} ${G_SOURCES})
@@ -70,13 +66,6 @@ function(yb_minigame)
     endif()
     set_property(GLOBAL APPEND PROPERTY YB_MINIGAMES ${G_NAME})
     set_property(GLOBAL PROPERTY YB_MINIGAME_KEY_${G_NAME} ${G_KEY})
-    if(NOT G_FRAME_ALLOCATIONS)
-        set(G_FRAME_ALLOCATIONS 0)
-    endif()
-    if(EMSCRIPTEN AND DEFINED G_WEB_FRAME_ALLOCATIONS)
-        set(G_FRAME_ALLOCATIONS ${G_WEB_FRAME_ALLOCATIONS})
-    endif()
-    set_property(GLOBAL PROPERTY YB_MINIGAME_ALLOCATIONS_${G_NAME} ${G_FRAME_ALLOCATIONS})
 
     if(G_TESTS)
         yb_test(${G_NAME}_tests SOURCES ${G_TESTS} LIBS ${lib} yb_game_scene_test ${G_LIBS} ${G_TEST_LIBS})

@@ -219,7 +219,12 @@ void World::refreshActivation(SceneObject& o, bool parentActive) {
     for (std::size_t i = 0; i < o.m_children.size(); ++i) refreshActivation(*o.m_children[i], o.m_activeInHierarchy);
 }
 
+// The room a name gets, whatever the standard library keeps inline (15 characters on most, 10
+// on the web's): a game renaming an object in play ("Present(Clone)") costs the same everywhere.
+constexpr std::size_t kNameRoom = 15;
+
 void World::prepare(SceneObject& o) {
+    o.m_name.reserve(kNameRoom);
     for (auto& c : o.m_components)
         if (!c->m_created) prepare(*c);
     for (auto& child : o.m_children) prepare(*child);
