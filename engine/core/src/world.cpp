@@ -51,7 +51,7 @@ void World::frame(float realDt) {
     // 3. Per-frame steps (a behaviour's first-frame step runs just before its first one).
     // Started entries all have the step: ensureStarted let the others go.
     m_framers.forEach([this](Behaviour& b, std::uint8_t flags) {
-        if (flags & BehaviourList::kStarted) return b.onFrame();
+        if (flags & BehaviourList::kStarted) [[likely]] return b.onFrame(); // all but a first frame
         ensureStarted(b);
         if (b.m_enableNotified && (b.m_hooks & kHookFrame)) b.onFrame();
     });
@@ -82,7 +82,7 @@ void World::runFixedSteps() {
         m_inFixedStep = true;
         m_time.dt = kFixedStep;
         m_physicsSteppers.forEach([this](Behaviour& b, std::uint8_t flags) {
-            if (flags & BehaviourList::kStarted) return b.onPhysicsStep();
+            if (flags & BehaviourList::kStarted) [[likely]] return b.onPhysicsStep();
             ensureStarted(b);
             if (b.m_enableNotified && (b.m_hooks & kHookPhysicsStep)) b.onPhysicsStep();
         });
@@ -196,7 +196,7 @@ void World::bringToLife(SceneObject& root) {
         for (auto& c : o.m_children) self(self, *c);
     };
     mark(mark, root);
-    prepare(root); // what stays inactive for now is made ahead as well
+    ready(root, false); // what stays inactive for now is made ahead as well
     refreshActivation(root, !root.m_parent || root.m_parent->m_activeInHierarchy);
 }
 
@@ -219,15 +219,18 @@ void World::refreshActivation(SceneObject& o, bool parentActive) {
     for (std::size_t i = 0; i < o.m_children.size(); ++i) refreshActivation(*o.m_children[i], o.m_activeInHierarchy);
 }
 
-// The room a name gets, whatever the standard library keeps inline (15 characters on most, 10
-// on the web's): a game renaming an object in play ("Present(Clone)") costs the same everywhere.
+// The room the name of an object made ahead gets, whatever the standard library keeps inline (15
+// characters on most, 10 on the web's): a pool's clone renamed as it is taken ("Present(Clone)")
+// costs the same everywhere.
 constexpr std::size_t kNameRoom = 15;
 
-void World::prepare(SceneObject& o) {
-    o.m_name.reserve(kNameRoom);
+void World::prepare(SceneObject& o) { ready(o, true); }
+
+void World::ready(SceneObject& o, bool madeAhead) {
+    if (madeAhead) o.m_name.reserve(kNameRoom);
     for (auto& c : o.m_components)
         if (!c->m_created) prepare(*c);
-    for (auto& child : o.m_children) prepare(*child);
+    for (auto& child : o.m_children) ready(*child, madeAhead);
 }
 
 void World::reserveChildren(SceneObject* parent, std::size_t more) {

@@ -106,9 +106,11 @@ public:
 
 private:
     friend class World;
+    // The flags sit together so that a behaviour stays as small as it was (the frame walk reads
+    // thousands of them).
     bool m_started = false;
-    int m_routines = 0;       // live sequences owned by this behaviour
     bool m_roomHeld = false;  // prepared ahead: the world's lists hold room for it
+    int m_routines = 0;       // live sequences owned by this behaviour
     unsigned m_hooks = 0;     // behaviourHooks(), read once when the world takes the behaviour in
     std::size_t m_slots[4] = {}; // index in each of the world's behaviour lists
 };

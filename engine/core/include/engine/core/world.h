@@ -94,8 +94,8 @@ public:
     // the clone is active or no longer has the original's objects and components.
     bool restoreClone(const SceneObject& original, SceneObject& clone);
     // Readies an object made ahead of play (Pool::prepare): every component in its tree that has
-    // not been created runs onPrepare, and the behaviours lists hold room for its behaviours, so
-    // that its first activation allocates as little as a reuse.
+    // not been created runs onPrepare, the behaviours lists hold room for its behaviours and
+    // names room to be renamed, so that its first activation allocates as little as a reuse.
     void prepare(SceneObject& object);
     // Room for `more` objects under `parent` (the top level when null) on top of the room it has,
     // so that a parent that fills up in play (a stack, a tray, the top level) allocates nothing
@@ -258,6 +258,9 @@ private:
     void refreshActivation(SceneObject& object, bool parentActive);
     void create(Component& c);
     void prepare(Component& c);
+    // Every component of the tree not created yet runs onPrepare; objects made ahead (a pool's)
+    // also get room in their names.
+    void ready(SceneObject& object, bool madeAhead);
     // Room held (+1) or given up (-1) in each list the prepared behaviour will join.
     void holdRoom(Behaviour& b, int change);
     void enable(Component& c);
