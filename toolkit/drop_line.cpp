@@ -28,11 +28,7 @@ DropPool::DropPool(World& _world, const SceneObject& _original, std::size_t _iRe
     m_arLeaving.reserve(std::max(_iReady, kLeavingAtOnce));
     // Clones made ahead take their colours when they come into play, so the cycle stays as it was.
     const int nextColour = ColorCycle::s_iNext;
-    for (std::size_t i = 0; i < _iReady; ++i) {
-        SceneObject& clone = m_pool.take();
-        _world.prepare(clone); // made ahead: room for the name it takes in play
-        m_arLeaving.emplace_back(&clone);
-    }
+    for (std::size_t i = 0; i < _iReady; ++i) m_arLeaving.emplace_back(&m_pool.take());
     ColorCycle::s_iNext = nextColour;
     settle();
 }

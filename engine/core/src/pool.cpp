@@ -39,7 +39,9 @@ SceneObject& Pool::take(Transform* parent) {
         clone->transform().setParent(parent, false);
         return *clone;
     }
-    return m_world.instantiate(m_original, parent);
+    SceneObject& clone = m_world.instantiate(m_original, parent);
+    m_world.prepare(clone); // readied as the ones made ahead are, for its next turns
+    return clone;
 }
 
 void Pool::prepare(std::size_t count, Transform* parent) {

@@ -6,7 +6,8 @@
 // sequences stop) and parked under an inactive root of the scene, where scene walks of active
 // objects never meet it. take() brings back a parked clone made like new by
 // World::restoreClone, then puts it under `parent` (or at the top level, at the original's world
-// placement) and activates it, as instantiate() would; with nothing parked it clones anew.
+// placement) and activates it, as instantiate() would; with nothing parked it clones anew and
+// readies the clone (World::prepare) as prepare() does.
 // A reused clone runs onEnable, not onCreate or onStart again: a behaviour that keeps state
 // outside its fields sets it up in onEnable. A scene load destroys the parked clones with the
 // scene; the pool then clones anew.
